@@ -1,0 +1,3 @@
+namespace spanwright {
+const char* gameVersion() { return "0.1"; }
+}
