@@ -1,0 +1,208 @@
+// Level backgrounds. The terrain has no sprite of its own, so each level's
+// picture paints its ground from the level description: terrain outlines,
+// blocked areas and the ground under the approach roads.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "jpeg.h"
+#include "level_source.h"
+#include "paint.h"
+#include "pictures.h"
+#include "scenery.h"
+#include "shapes.h"
+
+namespace content {
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 640;
+constexpr double kRoadHalfThickness = 0.2;
+
+const Palette kPalettes[] = {
+    // morning
+    {0x5db4ec, 0xcdeeff, 0xfff4c2, 0xa9cfe3, 0x8ec3a0, 0x3e9ad0, 0x7cc55a, 0xa37649},
+    // bright noon
+    {0x3f9fe6, 0xbfe6ff, 0xffffff, 0x9cc6e0, 0x7fbf8e, 0x2f8fcf, 0x74c056, 0x9b6e45},
+    // warm afternoon
+    {0x6aa9e0, 0xf7ddb5, 0xfff0c8, 0xc2b9c9, 0xa1bb8a, 0x4a93c2, 0x8dbf4f, 0xa8744a},
+    // teal hills
+    {0x4fb0d8, 0xd4f3ee, 0xfffbe0, 0x9fd0cf, 0x7bbfa5, 0x2f9bb8, 0x6dbb6a, 0x94704c},
+    // soft evening
+    {0x5a7fd0, 0xf3c7a8, 0xffe0b0, 0xa8a6cc, 0x8aa58e, 0x4a7fb8, 0x86b35a, 0x9a6a48},
+};
+
+struct World {
+  double width = 20;
+  double k = kWidth / 20.0;
+  double px(double x) const { return x * k; }
+  double py(double y) const { return kHeight - y * k; }
+};
+
+void polyPath(cairo_t* cr, const World& w, const std::vector<Point>& pts) {
+  cairo_new_sub_path(cr);
+  for (const Point& p : pts) cairo_line_to(cr, w.px(p.x), w.py(p.y));
+  cairo_close_path(cr);
+}
+
+// Ground coverage as an alpha mask: blocked areas, terrain outlines closed
+// downwards, and the ground under each approach road; nothing stands above
+// a road's surface.
+cairo_surface_t* groundMask(const Shapes& s, const World& w) {
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, kWidth, kHeight);
+  cairo_t* cr = cairo_create(mask);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  const double deep = -200;
+  for (const Poly& p : s.polys) {
+    if (p.points.size() < 2) continue;
+    if (p.id == "galt" && p.points.size() >= 3) {
+      polyPath(cr, w, p.points);
+    } else if (p.id == "khai") {
+      std::vector<Point> pts = p.points;
+      pts.push_back({p.points.back().x, deep});
+      pts.push_back({p.points.front().x, deep});
+      polyPath(cr, w, pts);
+    } else if (p.id == "rasto") {
+      for (size_t i = 0; i + 1 < p.points.size(); ++i) {
+        Point a = p.points[i], b = p.points[i + 1];
+        polyPath(cr, w, {a, b, {b.x, deep}, {a.x, deep}});
+      }
+    } else {
+      continue;
+    }
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_fill(cr);
+  }
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  for (const Poly& p : s.polys) {
+    if (p.id != "rasto") continue;
+    for (size_t i = 0; i + 1 < p.points.size(); ++i) {
+      Point a = p.points[i], b = p.points[i + 1];
+      a.y += kRoadHalfThickness;
+      b.y += kRoadHalfThickness;
+      polyPath(cr, w, {a, b, {b.x, 1000}, {a.x, 1000}});
+      cairo_fill(cr);
+    }
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(mask);
+  return mask;
+}
+
+// Colours the masked ground: a grass band on top, earth with soft strata
+// below, and a darker rim along the sides of cliffs.
+void paintGround(cairo_surface_t* target, cairo_surface_t* mask, const World& w, const Palette& pal) {
+  cairo_surface_flush(target);
+  unsigned char* dst = cairo_image_surface_get_data(target);
+  const unsigned char* m = cairo_image_surface_get_data(mask);
+  int ds = cairo_image_surface_get_stride(target), ms = cairo_image_surface_get_stride(mask);
+  double scale = std::fmax(0.6, w.k / 40.0);
+  int grass = static_cast<int>(std::lround(7 * scale)), grassEdge = grass + static_cast<int>(std::lround(3 * scale));
+  auto alpha = [&](int x, int y) -> int {
+    if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return 255;
+    return m[y * ms + x];
+  };
+  uint32_t grassLight = mix(pal.grass, 0xffffff, 0.12), grassDark = mix(pal.grass, 0x000000, 0.25);
+  for (int x = 0; x < kWidth; ++x) {
+    int depth = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      int a = m[y * ms + x];
+      depth = a >= 128 ? depth + 1 : 0;
+      if (a == 0) continue;
+      uint32_t c;
+      if (depth <= grass) {
+        c = mix(grassLight, pal.grass, depth / double(grass + 1));
+      } else if (depth <= grassEdge) {
+        c = grassDark;
+      } else {
+        double wy = (kHeight - y) / w.k;
+        double band = 0.5 + 0.5 * std::sin(wy * 2.4 + std::sin(x * 0.012) * 1.3);
+        c = mix(pal.earth, mix(pal.earth, 0x000000, 0.22), 0.25 + 0.35 * band);
+        c = mix(c, mix(pal.earth, 0x000000, 0.35), std::fmin(1.0, (depth - grassEdge) / 400.0) * 0.5);
+        // Cliff sides get a darker rim.
+        int rim = static_cast<int>(std::lround(3 * scale));
+        for (int d = 1; d <= rim; ++d)
+          if (alpha(x - d, y) < 128 || alpha(x + d, y) < 128) {
+            c = mix(c, 0x000000, 0.25);
+            break;
+          }
+      }
+      uint32_t* px = reinterpret_cast<uint32_t*>(dst + y * ds) + x;
+      double t = a / 255.0;
+      *px = 0xff000000u | mix(*px & 0xffffff, c, t);
+    }
+  }
+  cairo_surface_mark_dirty(target);
+}
+
+// The height the approach roads run at, or a third of the way up.
+double roadLevel(const Shapes& s, const World& w) {
+  double sum = 0;
+  int n = 0;
+  for (const Poly& p : s.polys)
+    if (p.id == "rasto")
+      for (const Point& pt : p.points) {
+        sum += pt.y;
+        ++n;
+      }
+  return n ? sum / n : (kHeight * 0.33) / w.k;
+}
+
+void paintLevel(cairo_t* cr, cairo_surface_t* surface, int level, const Shapes* s) {
+  World w;
+  if (s && s->width > 0) {
+    w.width = s->width;
+    w.k = kWidth / s->width;
+  }
+  const Palette& pal = kPalettes[((level - 1) / 10) % 5];
+  Random rnd(static_cast<uint32_t>(level) * 7919u);
+  double road = s ? roadLevel(*s, w) : (kHeight * 0.33) / w.k;
+  double horizon = std::fmin(kHeight - 40.0, std::fmax(160.0, w.py(road) - 20));
+  sky(cr, kWidth, kHeight, pal.skyTop, pal.skyBottom, horizon + 80);
+  sun(cr, rnd.range(140, 880), rnd.range(70, 140), 34, pal.sun);
+  clouds(cr, kWidth, 50, std::fmax(90.0, horizon - 220), 4, 30, rnd);
+  hills(cr, kWidth, horizon - 110, 50, kHeight, pal.farHills, rnd);
+  hills(cr, kWidth, horizon - 40, 32, kHeight, pal.nearHills, rnd, 0.7, 22);
+  water(cr, kWidth, kHeight - std::fmax(40.0, 1.2 * w.k), kHeight, pal.water, rnd);
+  if (!s) {
+    // No description yet: a plain meadow along the bottom.
+    Random flat(static_cast<uint32_t>(level));
+    hills(cr, kWidth, kHeight - 70, 14, kHeight, pal.grass, flat);
+    return;
+  }
+  cairo_surface_t* mask = groundMask(*s, w);
+  paintGround(surface, mask, w, pal);
+  cairo_surface_destroy(mask);
+}
+
+}  // namespace
+
+bool writeLevelBackgrounds(const std::string& dir, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir + "/bgs", ec);
+  if (ec) {
+    error = "cannot create " + dir + "/bgs: " + ec.message();
+    return false;
+  }
+  for (int level = 1; level <= kLevelCount; ++level) {
+    Shapes shapes;
+    std::string text = levelText(level), parseError;
+    bool described = !text.empty() && parseShapes(text, shapes, parseError);
+    if (!text.empty() && !described) {
+      error = "level " + std::to_string(level) + ": " + parseError;
+      return false;
+    }
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    cairo_t* cr = cairo_create(s);
+    paintLevel(cr, s, level, described ? &shapes : nullptr);
+    cairo_destroy(cr);
+    bool ok = writeJpeg(s, dir + "/bgs/bg" + std::to_string(level) + ".jpg", 88, error);
+    cairo_surface_destroy(s);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+}  // namespace content
