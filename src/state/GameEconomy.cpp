@@ -1,0 +1,57 @@
+// Fuel, coins and the daily bonus.
+#include "state/GameManager.h"
+
+#include "level/LevelRecord.h"
+
+namespace {
+
+const double kFullTank = 100.0;
+const int kFuelPrice = 10;
+const int kBeamPackPrice = 10;
+const int kBeamPackSize = 5;
+const int kMostBoughtBeams = 99;
+const int kBonusCoins = 3;
+const double kBonusEveryMins = 1440.0;
+
+} // namespace
+
+bool GameManager::ConsumeFuel() {
+    if (fuel < fuelLossPerTry) return false;
+    fuel -= fuelLossPerTry;
+    setGameDataDouble("currentFuel", fuel);
+    return true;
+}
+
+void GameManager::BuyFuel() {
+    fuel = kFullTank;
+    coins -= kFuelPrice;
+    SaveGameLooseVars();
+}
+
+void GameManager::BuyBeamsForLevel(int level) {
+    std::string* r = record(level);
+    if (!r) return;
+    coins -= kBeamPackPrice;
+    int bought = LevelRecord::boughtBeams(*r) + kBeamPackSize;
+    if (bought > kMostBoughtBeams - 1) bought = kMostBoughtBeams;
+    if (bought > 9) LevelRecord::setField(*r, LevelRecord::kBoughtTens, bought / 10);
+    LevelRecord::setField(*r, LevelRecord::kBoughtUnits, bought % 10);
+    SaveAllLevels();
+    SaveGameLooseVars();
+}
+
+void GameManager::ClaimBonus() {
+    coins += kBonusCoins;
+    setGameDataDouble("nextBonusMins", GetSystemTimeinMins() + kBonusEveryMins);
+    SaveGameLooseVars();
+    bonusAvailable = false;
+}
+
+void GameManager::UpdateFuel() {
+    if (fuel >= kFullTank) return;
+    const double now = GetSystemTimeinMins();
+    // A zero refill speed from damaged data would divide by zero: no refill then.
+    double f = fuelRefillSpeed != 0 ? (now - fuelTime) / fuelRefillSpeed + fuel : fuel;
+    fuel = f > kFullTank ? kFullTank : f;
+    fuelTime = now;
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The one process-wide game state: level records, coins, fuel and its clock,
+// the bonus clock, the sound switch and the tuning values, all kept in the
+// key-value store. Created by the first MyApplication() call and never
+// deleted. Main thread only.
+
+#include <string>
+
+#include "level/LevelCatalogue.h"
+
+namespace engine {
+class KeyValueStore;
+}
+
+class GameManager {
+public:
+    static constexpr int kLevelCount = LevelCatalogue::kLevelCount;
+
+    // The single instance, over the shared store. The first call creates it
+    // and runs its set-up step.
+    static GameManager* MyApplication();
+
+    // A game state over any store (tests run several over one file).
+    explicit GameManager(engine::KeyValueStore& store);
+    virtual ~GameManager() = default;
+    GameManager(const GameManager&) = delete;
+    GameManager& operator=(const GameManager&) = delete;
+
+    // Set-up step: LoadGameData, then setUpSounds, then the per-frame fuel
+    // refill is registered with the engine's scheduler.
+    virtual void init();
+
+    // --- Members, in the order the rest of the game knows them ---
+    int pendingWinStars = 0;
+    std::string levelRecords[kLevelCount];
+    std::string joinedLevelRecords;  // work buffer of SaveAllLevels
+    std::string solutionPath;
+    std::string optimumBeamsDefault = LevelCatalogue::kOptimumBeamsDefault;
+    float pixelsPerMeter = 55.1f;
+    int currentLevel = 0;  // 0-based index of the furthest unlocked level
+    bool soundOn = true;
+    int fuelRefillSpeed = 2;  // minutes per unit of fuel
+    int coins = 0;
+    double fuel = 100.0;
+    double fuelTime = 0.0;  // minute stamp of the last refill step
+    int fuelLossPerTry = 3;
+    int lastPlayedLevel = 0;  // 0-based; the game screen plays lastPlayedLevel + 1
+    bool freeCoinsTaken = false;
+    bool freeCoinsPending = false;
+    bool bonusAvailable = false;
+
+    // --- Store wrappers; every setter flushes at once ---
+    int getGameDataInt(const char* key);
+    void setGameDataInt(const char* key, int value);
+    double getGameDataDouble(const char* key);
+    void setGameDataDouble(const char* key, double value);
+    bool getGameDataBoolean(const char* key);
+    void setGameDataBoolean(const char* key, bool value);
+    std::string getGameDataString(const char* key);
+    void setGameDataString(const char* key, const std::string& value);
+
+    // --- Saved data ---
+    void LoadGameData();
+    void SaveGameLooseVars();
+    void SaveAllLevels();
+    void resetSavedData();
+
+    // --- Level records; `level` is 1-based, `index` 0-based ---
+    int GetStarsForLevel(int level);
+    int GetSolutionStatus(int level);
+    void UnHideSolution(int level);
+    void UnlockSolution(int level);
+    void updateLevelData(int index, int stars);
+    int getOptimumWoodBeamsUsed(int level);
+
+    // --- Fuel, coins and bonus ---
+    bool ConsumeFuel();
+    void BuyFuel();
+    void BuyBeamsForLevel(int level);
+    void ClaimBonus();
+    // The per-frame refill step: credits the minutes since fuelTime while the
+    // tank is below full.
+    void UpdateFuel();
+
+    // --- Sound ---
+    void setUpSounds();
+    void PlayGameSound(const char* file);
+    void playButtonTouchSound();
+    void playMusic(const char* file);
+    void stopMusic();
+    int playVehicleMusic(const char* file);
+    void stopVehicleMusic(int id);
+    bool isSoundOn() const { return soundOn; }
+    void saveSoundStatus();
+
+    // Whole minutes since the Unix epoch; 0 if the clock cannot be read.
+    static int GetSystemTimeinMins();
+    // Wall-clock seconds the minute stamps come from. Tests replace it.
+    static long long (*wallClockSeconds)();
+
+private:
+    std::string* record(int level);  // 1-based; null outside 1..50
+    bool readBool(const char* key, bool absent);
+    void runConstructionSwap();
+    void registerFrameStep();
+
+    engine::KeyValueStore& store_;
+};
