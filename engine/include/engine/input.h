@@ -115,6 +115,7 @@ private:
     std::vector<std::unique_ptr<TouchListener>> touchListeners_;
     std::vector<std::unique_ptr<KeyListener>> keyListeners_;
     std::vector<std::unique_ptr<ActiveTouch>> touches_;
+    std::vector<const void*> removed_;  // listeners to erase after dispatch
     int dispatching_ = 0;
     bool paused_ = false;
 };

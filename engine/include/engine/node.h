@@ -72,9 +72,12 @@ public:
 
     void setVisible(bool v) { visible_ = v; }
     bool isVisible() const { return visible_; }
-    // Opacity multiplies down the tree.
+    // Opacity multiplies down the tree unless cascading is switched off
+    // (colour layers keep theirs to themselves).
     virtual void setOpacity(uint8_t o) { opacity_ = o; }
     uint8_t getOpacity() const { return opacity_; }
+    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
     virtual void setColor(const Color3B& c) { color_ = c; }
     const Color3B& getColor() const { return color_; }
 
@@ -150,6 +153,7 @@ private:
     Size contentSize_;
     bool visible_ = true;
     uint8_t opacity_ = 255;
+    bool cascadeOpacity_ = true;
     Color3B color_{255, 255, 255};
     bool running_ = false;
     int retainCount_ = 0;

@@ -1,3 +1,0 @@
-namespace spanwright {
-const char* gameVersion() { return "0.1"; }
-}
