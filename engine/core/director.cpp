@@ -56,6 +56,7 @@ void Director::applyPendingScene() {
         old->onExit();
         old->cleanup();
         old->release();
+        NodePool::sweep();  // the old scene is gone before the new one enters
         running_ = next;
         running_->onEnter();
         running_->onEnterTransitionDidFinish();
@@ -71,6 +72,7 @@ void Director::finishTransition() {
         old->onExit();
         old->cleanup();
         old->release();
+        NodePool::sweep();
     }
     if (running_) running_->onEnterTransitionDidFinish();
 }
