@@ -1,6 +1,17 @@
 // The fuel refill runs every frame for the life of the game.
 #include "state/GameManager.h"
 
-// Registered with the engine's scheduler once the director is in the engine;
-// until then the refill runs only at start-up (LoadGameData).
-void GameManager::registerFrameStep() {}
+#include "engine/director.h"
+
+namespace {
+const char* const kFrameStepKey = "GameManager::UpdateFuel";
+}
+
+GameManager::~GameManager() {
+    engine::Director::instance().scheduler().unschedule(kFrameStepKey, this);
+}
+
+void GameManager::registerFrameStep() {
+    engine::Director::instance().scheduler().schedule([this](float) { UpdateFuel(); }, this, 0.0f,
+                                                      kFrameStepKey);
+}

@@ -22,7 +22,8 @@ public:
 
     // A game state over any store (tests run several over one file).
     explicit GameManager(engine::KeyValueStore& store);
-    virtual ~GameManager() = default;
+    // The game never deletes its instance; others (tests) leave the scheduler clean.
+    virtual ~GameManager();
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
 

@@ -1,3 +1,4 @@
+#include "engine/director.h"
 #include "level/LevelRecord.h"
 #include "state_fixture.h"
 
@@ -92,4 +93,21 @@ TEST_F(Economy, ARefillSpeedOfZeroFromDamagedDataRefillsNothing) {
     advanceMinutes(10);
     gm.UpdateFuel();
     EXPECT_EQ(gm.fuel, 50.0);
+}
+
+TEST_F(Economy, SetUpRegistersTheRefillWithTheFrameLoop) {
+    openStore();
+    game = std::make_unique<GameManager>(*store);
+    game->init();
+    game->fuel = 50.0;
+    advanceMinutes(10);
+    engine::Director::instance().advance(1.0 / 60.0);
+    EXPECT_EQ(game->fuel, 55.0);
+    advanceMinutes(2);
+    engine::Director::instance().advance(2.0 / 60.0);
+    EXPECT_EQ(game->fuel, 56.0);
+
+    // Gone with its game state: frames after that touch nothing.
+    game.reset();
+    engine::Director::instance().advance(1.0 / 60.0);
 }
