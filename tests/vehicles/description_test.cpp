@@ -1,0 +1,169 @@
+// Reading vehicle descriptions: the built-in shapes, the rounding of element
+// numbers, and texts that are cut short, overlong or not numbers.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "VehicleDescriptions.h"
+#include "vehicles/Vehicle.h"
+#include "vehicles/VehicleDescription.h"
+
+namespace {
+
+std::vector<std::string> catalogue() {
+    std::vector<std::string> texts;
+    for (int type = 0; type <= 9; ++type)
+        if (!headDescriptionText(type).empty()) texts.push_back(headDescriptionText(type));
+    for (const char* key : {"thc_ps1.svg", "t_ps1.svg", "t_ps2.svg"})
+        texts.push_back(trailerDescriptionText(key));
+    for (const char* key : {"thc_ls1.svg", "thc_ls2.svg", "thc_ls3.svg"})
+        texts.push_back(loadDescriptionText(key));
+    return texts;
+}
+
+TEST(VehicleDescription, EveryBuiltInShapeReads) {
+    const std::vector<std::string> texts = catalogue();
+    ASSERT_EQ(texts.size(), 12u);
+    for (const std::string& text : texts) {
+        VehicleDescription d;
+        std::string error;
+        EXPECT_TRUE(readVehicleDescription(text, d, &error)) << text << ": " << error;
+        EXPECT_GT(d.width, 0.0f);
+    }
+}
+
+TEST(VehicleDescription, UnknownNamesHaveNoText) {
+    EXPECT_EQ(Vehicle::getVehicle(static_cast<VehicleType>(3)), "");
+    EXPECT_EQ(Vehicle::getVehicle(static_cast<VehicleType>(7)), "");
+    EXPECT_EQ(Vehicle::getVehicle(VehicleType::Trailer), "");
+    EXPECT_EQ(Vehicle::getPartVehicle("thc_ps2.svg"), "");
+    EXPECT_EQ(Vehicle::getPartVehicle("rc_ps1.svg"), "");
+    EXPECT_EQ(Vehicle::getLoadVehicle("thc_ls4.svg"), "");
+    EXPECT_EQ(Vehicle::getLoadVehicle(""), "");
+    EXPECT_EQ(Vehicle::getVehicle(VehicleType::TruckFlippedSlow),
+              Vehicle::getVehicle(VehicleType::TruckFlipped));
+    EXPECT_EQ(Vehicle::getLoadVehicle("thc_ls1.svg"), Vehicle::getLoadVehicle("thc_ls2.svg"));
+    EXPECT_NE(Vehicle::getLoadVehicle("thc_ls1.svg"), Vehicle::getLoadVehicle("thc_ls3.svg"));
+}
+
+TEST(VehicleDescription, ElementNumbersAreRoundedButNotTheHeader) {
+    VehicleDescription car;
+    ASSERT_TRUE(readVehicleDescription(Vehicle::getVehicle(VehicleType::Car), car));
+    EXPECT_FLOAT_EQ(car.width, 3.66f);
+    EXPECT_FLOAT_EQ(car.height, 1.83f);
+    ASSERT_EQ(car.circles.size(), 4u);
+    EXPECT_EQ(car.circles[1].id, "vehicle");
+    EXPECT_EQ(car.circles[1].x, Vehicle::twoDecimal(3.24f));
+    EXPECT_EQ(car.circles[1].r, Vehicle::twoDecimal(0.41f));
+    EXPECT_EQ(car.circles[3].id, "anchor_rear");
+    EXPECT_EQ(car.circles[3].x, 0.15f);
+    ASSERT_EQ(car.polys.size(), 1u);
+    EXPECT_EQ(car.polys[0].id, "exhaust");
+    ASSERT_EQ(car.polys[0].points.size(), 2u);
+    EXPECT_EQ(car.polys[0].points[0].x, 0.0f);  // 0.0045 rounds away
+    EXPECT_EQ(car.polys[0].points[1].x, 0.41f);
+
+    // The header keeps every digit.
+    VehicleDescription odd;
+    ASSERT_TRUE(readVehicleDescription("1.2345,0.5678,0,0,0", odd));
+    EXPECT_EQ(odd.width, 1.2345f);
+    EXPECT_EQ(odd.height, 0.5678f);
+}
+
+TEST(VehicleDescription, ZeroCirclesTakeTheRectangleCountFromField4) {
+    VehicleDescription load;
+    ASSERT_TRUE(readVehicleDescription(Vehicle::getLoadVehicle("thc_ls3.svg"), load));
+    EXPECT_TRUE(load.circles.empty());
+    ASSERT_EQ(load.rects.size(), 1u);
+    EXPECT_EQ(load.rects[0].id, "load");
+    EXPECT_FLOAT_EQ(load.rects[0].x, 0.5f);
+    EXPECT_FLOAT_EQ(load.rects[0].y, 0.25f);
+    EXPECT_FLOAT_EQ(load.rects[0].width, 1.0f);
+    EXPECT_FLOAT_EQ(load.rects[0].height, 0.5f);
+    EXPECT_TRUE(load.polys.empty());
+}
+
+TEST(TwoDecimal, RoundsHalvesAwayFromZero) {
+    struct Case {
+        float in;
+        float out;
+    };
+    const Case cases[] = {
+        {3.2389402f, 3.24f}, {0.413f, 0.41f},   {0.125f, 0.13f},   {-0.125f, -0.13f},
+        {0.0045f, 0.0f},     {-0.005f, -0.01f}, {14.0f, 14.0f},    {1.995f, 2.0f},
+        {0.0f, 0.0f},        {-0.0f, 0.0f},     {799.994f, 799.99f}, {800.005f, 800.01f},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Vehicle::twoDecimal(c.in), c.out) << c.in;
+}
+
+TEST(Split, KeepsEmptyFields) {
+    EXPECT_EQ(Vehicle::split("a,b,,c", ','), (std::vector<std::string>{"a", "b", "", "c"}));
+    EXPECT_EQ(Vehicle::split("", ','), (std::vector<std::string>{""}));
+    EXPECT_EQ(Vehicle::split("a,", ','), (std::vector<std::string>{"a", ""}));
+    std::vector<std::string> into{"old"};
+    Vehicle::split("x", ',', into);
+    EXPECT_EQ(into, (std::vector<std::string>{"x"}));
+}
+
+TEST(VehicleDescription, MalformedTextsAreRefused) {
+    const char* texts[] = {
+        "",                                       // empty
+        "1.0",                                    // no height
+        "1.0,0.5",                                // no circle count
+        "1.0,0.5,0",                              // no rectangle count
+        "1.0,0.5,0,0",                            // no polygon count
+        "1.0,0.5,1,vehicle,0.5,0.5",              // circle cut short
+        "1.0,0.5,2,vehicle,0.5,0.5,0.1,0,0",      // count larger than the circles
+        "1.0,0.5,99999999999,0,0",                // count too big for an int
+        "1.0,0.5,-1,0,0",                         // negative count
+        "1.0,0.5,1.5,0,0",                        // count not whole
+        "1.0,0.5,0,1,load,0.5,0.15,1.0,0.3,0",    // rectangle cut short
+        "1.0,0.5,0,0,1,exhaust,1,0.0,0.0",        // polygon of one point
+        "1.0,0.5,0,0,1,exhaust,3,0.0,0.0,1.0,1.0",  // points run out
+        "1.0,0.5,0,0,1,exhaust,-2,0.0,0.0",       // negative point count
+        "1.0,0.5,0,0,0,",                         // trailing comma
+        "1.0,0.5,0,0,0,7",                        // fields left over
+        "x,0.5,0,0,0",                            // width not a number
+        "1.0,0.5,1,vehicle,0.5,abc,0.1,0,0",      // coordinate not a number
+        "1.0,0.5,1,vehicle,0.5,0.5z,0.1,0,0",     // trailing junk in a number
+        "1.0,0.5,1,vehicle, 0.5,0.5,0.1,0,0",     // a blank is not a number
+        "1.0,0.5,1,vehicle,nan,0.5,0.1,0,0",      // not finite
+        "inf,0.5,0,0,0",                          // not finite
+        "1.0,0.5,1,vehicle,3e38,0.5,0.1,0,0",     // finite but overflows when rounded
+        "1.0,,0,0,0",                             // empty field
+    };
+    for (const char* text : texts) {
+        VehicleDescription d;
+        d.width = 7.0f;
+        std::string error;
+        EXPECT_FALSE(readVehicleDescription(text, d, &error)) << '"' << text << '"';
+        EXPECT_FALSE(error.empty()) << text;
+        EXPECT_EQ(d.width, 0.0f) << "a refused text leaves nothing behind: " << text;
+        EXPECT_TRUE(d.circles.empty() && d.rects.empty() && d.polys.empty()) << text;
+    }
+}
+
+// Every built-in text cut at each comma, or with one field dropped, must
+// be refused (or read) without ever stepping past its fields.
+TEST(VehicleDescription, CutAndThinnedTextsNeverReadPastTheEnd) {
+    for (const std::string& text : catalogue()) {
+        const std::vector<std::string> fields = Vehicle::split(text, ',');
+        for (size_t keep = 0; keep < fields.size(); ++keep) {
+            std::string cut;
+            for (size_t i = 0; i < keep; ++i) cut += (i ? "," : "") + fields[i];
+            VehicleDescription d;
+            EXPECT_FALSE(readVehicleDescription(cut, d)) << cut;
+        }
+        for (size_t drop = 0; drop < fields.size(); ++drop) {
+            std::string thinned;
+            for (size_t i = 0; i < fields.size(); ++i)
+                if (i != drop) thinned += (thinned.empty() ? "" : ",") + fields[i];
+            VehicleDescription d;
+            readVehicleDescription(thinned, d);  // either answer; no overrun under the sanitizers
+        }
+    }
+}
+
+} // namespace
