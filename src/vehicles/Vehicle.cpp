@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "engine/sprite.h"
-#include "vehicles/VehicleGameState.h"
+#include "state/GameManager.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ std::string numbered(const std::string& prefix, const char* form, int n) {
 engine::Sprite* makePicture(const std::string& frameName, b2Body* body, float width, float height) {
     engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(frameName);
     picture->retain();
-    const float ppm = vehicle_game_state::pixelsPerMeter();
+    const float ppm = GameManager::MyApplication()->pixelsPerMeter;
     const b2Vec2 p = body->GetPosition();
     picture->setPosition(p.x * ppm, p.y * ppm);
     const engine::Size& content = picture->getContentSize();
@@ -70,7 +70,7 @@ void dropPicture(engine::Sprite*& picture) {
 
 void placePicture(engine::Sprite* picture, b2Vec2 at) {
     if (!picture) return;
-    const float ppm = vehicle_game_state::pixelsPerMeter();
+    const float ppm = GameManager::MyApplication()->pixelsPerMeter;
     picture->setPosition(at.x * ppm, at.y * ppm);
     picture->setRotation(0.0f);
 }
@@ -173,8 +173,8 @@ void Vehicle::resetToStart(bool running) {
     coupleParts();
 
     if (running) {
-        if (vehicle_game_state::soundOn() && soundId == -1)
-            soundId = vehicle_game_state::playVehicleMusic(soundFile);
+        GameManager* game = GameManager::MyApplication();
+        if (game->soundOn && soundId == -1) soundId = game->playVehicleMusic(soundFile.c_str());
     } else {
         stopSound();
     }

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "vehicles/Vehicle.h"
-#include "vehicles/VehicleGameState.h"
+#include "state/GameManager.h"
 
 void Vehicle::checkJoints(float inverseTimeStep) {
     bool brokeOne = true;
@@ -95,7 +95,7 @@ int Vehicle::checkLoseState() {
 }
 
 void Vehicle::stopSound() {
-    if (soundId != -1) vehicle_game_state::stopVehicleMusic(soundId);
+    if (soundId != -1) GameManager::MyApplication()->stopVehicleMusic(soundId);
     soundId = -1;
 }
 

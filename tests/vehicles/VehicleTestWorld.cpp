@@ -2,7 +2,7 @@
 
 #include "engine/node.h"
 #include "physics/CollisionFilter.h"
-#include "vehicles/VehicleGameState.h"
+#include "state/GameManager.h"
 
 void VehicleTestWorld::SetUp() {
     loadTestVehiclePictures();
@@ -11,7 +11,8 @@ void VehicleTestWorld::SetUp() {
     auto headless = std::make_unique<engine::HeadlessAudio>();
     audio = headless.get();
     engine::AudioEngine::install(std::move(headless));
-    vehicle_game_state::standIn() = vehicle_game_state::StandIn{};
+    GameManager::MyApplication()->soundOn = true;
+    GameManager::MyApplication()->pixelsPerMeter = 55.1f;
 }
 
 void VehicleTestWorld::TearDown() {

@@ -8,7 +8,7 @@
 #include "VehicleTestWorld.h"
 #include "engine/sprite.h"
 #include "physics/CollisionFilter.h"
-#include "vehicles/VehicleGameState.h"
+#include "state/GameManager.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ TEST_F(Assembly, HeadStartsWithItsRearOnTheMarker) {
 }
 
 TEST_F(Assembly, PictureCoversThePartAndIsTheBodysUserData) {
-    vehicle_game_state::standIn().pixelsPerMeter = 20.0f;
+    GameManager::MyApplication()->pixelsPerMeter = 20.0f;
     Vehicle* truck = make(VehicleType::Truck, b2Vec2(3.0f, 2.0f), b2Vec2(6.0f, 0.0f));
     engine::Sprite* picture = truck->parts[0]->sprite;
     ASSERT_NE(picture, nullptr);
@@ -313,7 +313,7 @@ TEST_F(Assembly, EngineSoundStartsOnceAndStopsOnReset) {
 }
 
 TEST_F(Assembly, NoEngineSoundWhileSoundIsOff) {
-    vehicle_game_state::standIn().soundOn = false;
+    GameManager::MyApplication()->soundOn = false;
     Vehicle* car = make(VehicleType::Car, b2Vec2(0.0f, 1.0f), b2Vec2(14.0f, 0.0f));
     car->resetToStart(true);
     EXPECT_EQ(car->soundId, -1);
