@@ -145,8 +145,8 @@ TEST(VehicleDescription, MalformedTextsAreRefused) {
     }
 }
 
-// Every built-in text cut at each comma, or with one field dropped, must
-// be refused (or read) without ever stepping past its fields.
+// Every built-in text cut at each comma, or with any one field dropped, is
+// refused, and never read past its last field (the sanitizer build checks).
 TEST(VehicleDescription, CutAndThinnedTextsNeverReadPastTheEnd) {
     for (const std::string& text : catalogue()) {
         const std::vector<std::string> fields = Vehicle::split(text, ',');
@@ -161,7 +161,7 @@ TEST(VehicleDescription, CutAndThinnedTextsNeverReadPastTheEnd) {
             for (size_t i = 0; i < fields.size(); ++i)
                 if (i != drop) thinned += (thinned.empty() ? "" : ",") + fields[i];
             VehicleDescription d;
-            readVehicleDescription(thinned, d);  // either answer; no overrun under the sanitizers
+            EXPECT_FALSE(readVehicleDescription(thinned, d)) << thinned;
         }
     }
 }

@@ -40,7 +40,7 @@ TEST_F(Driving, SpeedLaw) {
         {"stall is judged on the rounded speed", VehicleType::Car, true, {14, 0}, 1, 1,
          {1.004f, 0.0f}, {1.004f, 0.0f}},
         {"just above stall is pushed", VehicleType::Car, true, {14, 0}, 1, 1, {1.01f, 0.0f},
-         {1.0f + car, car}},
+         {1.01f + car, car}},
         {"left: rolling the wrong way", VehicleType::CarFlipped, false, {-16, 0}, 1, 1,
          {3.0f, 0.0f}, {-3.0f - car, car}},
         {"left: below cruise", VehicleType::CarFlipped, false, {-16, 0}, 1, 1, {-10.0f, 0.5f},
