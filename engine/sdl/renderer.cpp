@@ -1,0 +1,146 @@
+#include "engine/sdl/renderer.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/label.h"
+
+namespace engine::sdl {
+namespace {
+
+SDL_Color toSdl(const Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+} // namespace
+
+float textScaleFor(float outputScale) {
+    float quarters = std::round(outputScale * 4.0f) / 4.0f;
+    return std::clamp(quarters, 1.0f, 4.0f);
+}
+
+Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer), text_(renderer) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Label::setMeasure([](const std::string& text, const TextStyle& style) {
+        return TextRaster::measure(text, style);
+    });
+}
+
+Renderer::~Renderer() { Label::setMeasure(nullptr); }
+
+bool Renderer::isAccelerated() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
+}
+
+std::string Renderer::name() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
+}
+
+SDL_FPoint Renderer::toPixels(const Vec2& p) const {
+    return SDL_FPoint{p.x * scaleX_, (designHeight_ - p.y) * scaleY_};
+}
+
+void Renderer::draw(const DrawList& list, const Size& design) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    scaleX_ = design.width > 0 ? static_cast<float>(w) / design.width : 1.0f;
+    scaleY_ = design.height > 0 ? static_cast<float>(h) / design.height : 1.0f;
+    designHeight_ = design.height;
+    textScale_ = textScaleFor(scaleY_);
+    stats_ = Stats();
+    lastPath_ = nullptr;  // points into the previous frame's list
+    lastTexture_ = nullptr;
+    batchTexture_ = nullptr;
+
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    for (const DrawCommand& cmd : list) {
+        if (cmd.kind == DrawCommand::Kind::Triangles) {
+            addTriangles(cmd.triangles);
+        } else {
+            addText(cmd.text);
+        }
+    }
+    flush();
+    text_.endFrame();
+}
+
+void Renderer::addTriangles(const DrawTriangles& triangles) {
+    if (triangles.vertices.size() < 3) return;
+    SDL_Texture* texture = nullptr;
+    if (!triangles.texture.empty()) {
+        // Most runs of commands share one atlas: skip the lookup for them.
+        if (lastPath_ && *lastPath_ == triangles.texture) {
+            texture = lastTexture_;
+        } else {
+            texture = textures_.get(triangles.texture);
+            lastPath_ = &triangles.texture;
+            lastTexture_ = texture;
+        }
+        if (!texture) return;  // already reported
+    }
+    if (texture != batchTexture_) {
+        flush();
+        batchTexture_ = texture;
+    }
+    size_t whole = triangles.vertices.size() - triangles.vertices.size() % 3;
+    for (size_t i = 0; i < whole; ++i) {
+        const Vertex& v = triangles.vertices[i];
+        batch_.push_back(SDL_Vertex{toPixels(v.position), toSdl(v.color), SDL_FPoint{v.uv.x, v.uv.y}});
+    }
+}
+
+void Renderer::addText(const DrawText& text) {
+    const TextStyle& style = text.style;
+    const TextRaster::Image* image = text_.get(text.text, style, textScale_);
+    if (!image || !image->texture) return;
+    flush();
+    lastPath_ = nullptr;
+    ++stats_.texts;
+
+    // Place the block in the label's box by its alignment (content
+    // coordinates, y up).
+    float iw = static_cast<float>(image->width) / image->scale;
+    float ih = static_cast<float>(image->height) / image->scale;
+    float boxW = text.size.width, boxH = text.size.height;
+    float x0 = 0.0f, y0 = 0.0f;
+    switch (style.hAlign) {
+        case HAlign::Left: x0 = 0.0f; break;
+        case HAlign::Center: x0 = (boxW - iw) * 0.5f; break;
+        case HAlign::Right: x0 = boxW - iw; break;
+    }
+    switch (style.vAlign) {
+        case VAlign::Top: y0 = boxH - ih; break;
+        case VAlign::Center: y0 = (boxH - ih) * 0.5f; break;
+        case VAlign::Bottom: y0 = 0.0f; break;
+    }
+
+    auto quad = [&](Vec2 offset, SDL_Color color) {
+        const Vec2 corner[4] = {{x0, y0 + ih}, {x0 + iw, y0 + ih}, {x0 + iw, y0}, {x0, y0}};
+        const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        const int order[6] = {0, 1, 2, 0, 2, 3};
+        for (int i : order) {
+            Vec2 p = text.transform.apply(corner[i] + offset);
+            batch_.push_back(SDL_Vertex{toPixels(p), color, uv[i]});
+        }
+    };
+    batchTexture_ = image->texture;
+    if (style.shadow) {
+        auto a = static_cast<Uint8>(style.shadowColor.a * text.opacity / 255);
+        quad(style.shadowOffset, SDL_Color{style.shadowColor.r, style.shadowColor.g, style.shadowColor.b, a});
+    }
+    quad(Vec2(), SDL_Color{style.color.r, style.color.g, style.color.b, text.opacity});
+    flush();
+}
+
+void Renderer::flush() {
+    if (batch_.empty()) return;
+    SDL_RenderGeometry(renderer_, batchTexture_, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
+    ++stats_.batches;
+    stats_.vertices += static_cast<int>(batch_.size());
+    batch_.clear();
+}
+
+} // namespace engine::sdl
