@@ -50,38 +50,30 @@ void MixerAudio::complain(const std::string& file, const char* what) {
     }
 }
 
-Mix_Music* MixerAudio::music(const std::string& file) {
-    auto it = music_.find(file);
-    if (it != music_.end()) return it->second;
+template <typename Sound, typename Load>
+Sound* MixerAudio::loadOnce(std::map<std::string, Sound*>& loaded, const std::string& file, Load load) {
+    auto it = loaded.find(file);
+    if (it != loaded.end()) return it->second;
     std::string path = Files::fullPathFor(file);
     if (path.empty()) {
         complain(file, "not found among the assets");
         return nullptr;
     }
-    Mix_Music* m = Mix_LoadMUS(path.c_str());
-    if (!m) {
+    Sound* sound = load(path.c_str());
+    if (!sound) {
         complain(file, Mix_GetError());
         return nullptr;
     }
-    music_.emplace(file, m);
-    return m;
+    loaded.emplace(file, sound);
+    return sound;
+}
+
+Mix_Music* MixerAudio::music(const std::string& file) {
+    return loadOnce(music_, file, [](const char* path) { return Mix_LoadMUS(path); });
 }
 
 Mix_Chunk* MixerAudio::chunk(const std::string& file) {
-    auto it = chunks_.find(file);
-    if (it != chunks_.end()) return it->second;
-    std::string path = Files::fullPathFor(file);
-    if (path.empty()) {
-        complain(file, "not found among the assets");
-        return nullptr;
-    }
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-    if (!c) {
-        complain(file, Mix_GetError());
-        return nullptr;
-    }
-    chunks_.emplace(file, c);
-    return c;
+    return loadOnce(chunks_, file, [](const char* path) { return Mix_LoadWAV(path); });
 }
 
 void MixerAudio::preloadBackgroundMusic(const std::string& file) { music(file); }

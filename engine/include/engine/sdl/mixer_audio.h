@@ -49,6 +49,9 @@ private:
     MixerAudio() = default;
     Mix_Music* music(const std::string& file);
     Mix_Chunk* chunk(const std::string& file);
+    // A missing or undecodable file is said once and gives null.
+    template <typename Sound, typename Load>
+    Sound* loadOnce(std::map<std::string, Sound*>& loaded, const std::string& file, Load load);
     int channelOf(unsigned id) const;
     void complain(const std::string& file, const char* what);
 
