@@ -1,0 +1,140 @@
+#include "platform/JavaHost.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/director.h"
+#include "engine/files.h"
+#include "platform/JavaStoreNatives.h"
+#include "platform/JniHelpers.h"
+
+#ifndef SPANWRIGHT_JAVA_CLASSPATH
+#define SPANWRIGHT_JAVA_CLASSPATH ""
+#endif
+
+namespace {
+
+const char* const kNativeUtils = "com/morvelt/utils/NativeUtils";
+
+enum class State { NotStarted, Running, Failed };
+
+struct Host {
+    State state = State::NotStarted;
+    JavaVM* vm = nullptr;
+    JNIEnv* env = nullptr;
+    std::vector<std::string> extraClassPath;
+};
+
+Host& host() {
+    static Host h;
+    return h;
+}
+
+void fail(const std::string& why) {
+    host().state = State::Failed;
+    std::fprintf(stderr,
+                 "spanwright: the Java side is not available (%s); the game runs without localized texts, "
+                 "sharing, analytics and rewarded videos.\n",
+                 why.c_str());
+}
+
+// The first entry of a class path, which must be a file we can read.
+bool firstEntryExists(const std::string& classPath) {
+    std::string first = classPath.substr(0, classPath.find(':'));
+    return !first.empty() && engine::Files::isFile(first);
+}
+
+} // namespace
+
+std::string JavaHost::classPath() {
+    std::string base;
+    const char* env = std::getenv("SPANWRIGHT_JAVA_CLASSPATH");
+    std::string beside = engine::Files::executableFolder() + "/spanwright.jar";
+    if (env && *env) {
+        base = env;
+    } else if (engine::Files::isFile(beside)) {
+        base = beside;
+    } else {
+        base = SPANWRIGHT_JAVA_CLASSPATH;
+    }
+    if (!firstEntryExists(base)) return "";
+    for (const std::string& extra : host().extraClassPath) base += ":" + extra;
+    return base;
+}
+
+void JavaHost::addClassPath(const std::string& path) {
+    host().extraClassPath.push_back(path);
+}
+
+bool JavaHost::isRunning() {
+    return host().state == State::Running;
+}
+
+bool JavaHost::start() {
+    Host& h = host();
+    if (h.state != State::NotStarted) return h.state == State::Running;
+
+    const std::string cp = classPath();
+    if (cp.empty()) {
+        fail("no spanwright.jar found; set SPANWRIGHT_JAVA_CLASSPATH");
+        return false;
+    }
+    std::string folder = engine::Files::dataFolder();
+    std::vector<std::string> options = {
+        "-Djava.class.path=" + cp,
+        // The game keeps SIGINT, SIGTERM and its other signals to itself.
+        "-Xrs",
+        "-Djava.awt.headless=true",
+        "-XX:+UseSerialGC",
+        "-Xmx64m",
+    };
+    if (!folder.empty()) options.push_back("-XX:ErrorFile=" + folder + "/hs_err_%p.log");
+
+    std::vector<JavaVMOption> jvmOptions(options.size());
+    for (size_t i = 0; i < options.size(); ++i) {
+        jvmOptions[i].optionString = options[i].data();
+        jvmOptions[i].extraInfo = nullptr;
+    }
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = static_cast<jint>(jvmOptions.size());
+    args.options = jvmOptions.data();
+    args.ignoreUnrecognized = JNI_FALSE;
+
+    JavaVM* vm = nullptr;
+    JNIEnv* env = nullptr;
+    jint rc = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
+    if (rc != JNI_OK || !env) {
+        fail("the JVM did not start, error " + std::to_string(rc));
+        return false;
+    }
+    h.vm = vm;
+    h.env = env;
+    h.state = State::Running;
+
+    jclass cls = env->FindClass(kNativeUtils);
+    if (!cls) {
+        env->ExceptionClear();
+        std::fprintf(stderr, "spanwright: %s is not on the class path %s\n", kNativeUtils, cp.c_str());
+    } else {
+        if (!registerStoreNatives(env, cls)) {
+            env->ExceptionClear();
+            std::fprintf(stderr, "spanwright: the Java side's store methods could not be registered\n");
+        }
+        env->DeleteLocalRef(cls);
+        JniHelpers::callStaticVoidMethod(kNativeUtils, "hostStarted", "()V");
+    }
+    engine::Director::instance().scheduler().schedule([](float) { onFrame(); }, &host(), 0.0f, "JavaHost::onFrame");
+    return true;
+}
+
+JNIEnv* JavaHost::env() {
+    if (host().state == State::NotStarted) start();
+    return host().state == State::Running ? host().env : nullptr;
+}
+
+void JavaHost::onFrame() {
+    if (!isRunning()) return;
+    JniHelpers::callStaticVoidMethod(kNativeUtils, "onFrame", "()V");
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The game's embedded JVM, which runs the desktop's Java side. A process can
+// hold only one JVM; it is started once, on the main thread, and lives until
+// the process ends.
+//
+// Class path, first found: $SPANWRIGHT_JAVA_CLASSPATH, "spanwright.jar"
+// beside the executable, then the jar the build made. The JVM runs with -Xrs
+// (the game keeps Ctrl-C and its own signals) and writes any crash report to
+// hs_err_<pid>.log in the data folder.
+//
+// Without a JVM the game runs on: every Java call gives its default, and one
+// message on stderr says why.
+
+#include <jni.h>
+
+#include <string>
+
+class JavaHost {
+public:
+    // Starts the JVM unless it runs already or could not be started.
+    static bool start();
+    // The main thread's JNI environment; starts the JVM on first use. Null
+    // when there is no JVM.
+    static JNIEnv* env();
+    static bool isRunning();
+
+    // Extra class-path entries for the next start (tests add their own classes).
+    static void addClassPath(const std::string& path);
+    // The class path a start would use, "" when no jar is found.
+    static std::string classPath();
+
+    // One frame of the Java side (the simulated rewarded video's clock).
+    // Registered with the engine's scheduler by start().
+    static void onFrame();
+};

@@ -1,0 +1,23 @@
+#include "platform/LocalizationManager.h"
+
+#include "platform/JniHelpers.h"
+
+namespace {
+LocalizationManager* instance = nullptr;
+}
+
+LocalizationManager* LocalizationManager::GetInstance() {
+    if (!instance) instance = new LocalizationManager();
+    return instance;
+}
+
+void LocalizationManager::DestroyInstance() {
+    delete instance;
+    instance = nullptr;
+}
+
+std::string LocalizationManager::GetLocalizedString(const std::string& key) {
+    // The key goes over as its bytes, so any key reaches Java unchanged.
+    return JniHelpers::callStaticStringMethod("com/morvelt/utils/NativeUtils", "getLocalizedString",
+                                              "([B)Ljava/lang/String;", JniBytes{key});
+}
