@@ -5,6 +5,7 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/store.h"
+#include "platform/JavaHost.h"
 
 void AppDelegate::initGLContextAttrs() {
     engine::GLContextAttrs attrs;
@@ -29,6 +30,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
         view->setDisplayStats(false);
     }
     director.setAnimationInterval(1.0 / 60.0);
+
+    // The Java side answers from the first screen on (texts, the reward
+    // video's readiness); without it the game runs on with defaults.
+    JavaHost::start();
 
     std::string error;
     engine::Scene* scene = createFirstScene(start_, &error);
