@@ -349,14 +349,6 @@ void playButton(cairo_t* cr, int w, int h) {
   cairo_set_line_width(cr, 3);
   setColor(cr, color::white, 0.3);
   cairo_stroke(cr);
-  // Small play triangle towards the visible quarter's corner.
-  double px = cx - r * 0.62, py = cy - r * 0.62;
-  cairo_move_to(cr, px - 9, py - 12);
-  cairo_line_to(cr, px + 13, py);
-  cairo_line_to(cr, px - 9, py + 12);
-  cairo_close_path(cr);
-  setColor(cr, color::white, 0.9);
-  cairo_fill(cr);
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
-// Vehicle pictures, drawn from the vehicle descriptions themselves: the
+// Vehicle pictures, drawn from the game's own vehicle descriptions: the
 // picture spans the description's width x height, wheels sit exactly on its
 // wheel circles and the body covers its boxes.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
 #include "atlas.h"
 #include "paint.h"
 #include "shapes.h"
-#include "vehicle_texts.h"
+#include "VehicleDescriptions.h"
+#include "vehicles/VehicleType.h"
 
 namespace content {
 
@@ -199,6 +201,19 @@ void trainDetails(cairo_t* cr, const Shapes& s, const Look& look) {
   setColor(cr, color::ink, 0.5);
   cairo_fill(cr);
   if (const Circle* nose = bodyCircle(s, 0)) lamp(cr, nose->x + nose->r * 0.25, nose->y + nose->r * 0.35, 0.2, 0xfff3a8);
+  // Smokestack along the exhaust line, with a lip at the top.
+  for (const Poly& p : s.polys) {
+    if (p.id != "exhaust" || p.points.size() < 2) continue;
+    double x = p.points.front().x, top = std::fmax(p.points.front().y, p.points.back().y);
+    for (auto [half, y0, y1] : {std::tuple{0.22, top - 0.9, top - 0.1}, std::tuple{0.32, top - 0.2, top}}) {
+      cairo_rectangle(cr, x - half, y0, 2 * half, y1 - y0);
+      cairo_set_line_width(cr, 2 * kOutline);
+      setColor(cr, color::ink);
+      cairo_stroke_preserve(cr);
+      setColor(cr, 0x3b4350);
+      cairo_fill(cr);
+    }
+  }
 }
 
 void wagonDetails(cairo_t* cr, const Shapes& s, const Look& look, bool passenger) {
@@ -290,7 +305,7 @@ Frame vehicleFrame(const std::string& name, const std::string& description, Kind
             // Description frame: origin bottom-left, y up, exactly width x height.
             cairo_translate(cr, 0, ph);
             cairo_scale(cr, pw / s.width, -ph / s.height);
-            exhaust(cr, s);
+            if (kind != Kind::Train) exhaust(cr, s);
             if (kind == Kind::Trailer) trailerDetails(cr, s);
             body(cr, s, look, kind == Kind::Crate || kind == Kind::Pipes || kind == Kind::Box ? 0.05 : 0.14);
             switch (kind) {
@@ -313,17 +328,17 @@ Frame vehicleFrame(const std::string& name, const std::string& description, Kind
 std::vector<Frame> vehicleFrames() {
   const Facing R = Facing::Right, L = Facing::Left;
   return {
-      vehicleFrame("rc_mb.png", vehicleText(VehicleText::Car), Kind::Car, {0xef6b57, color::cream, R}),
-      vehicleFrame("rc_flip_mb.png", vehicleText(VehicleText::CarFlipped), Kind::Car, {0x4f9be0, color::cream, L}),
-      vehicleFrame("thc_mb.png", vehicleText(VehicleText::Truck), Kind::Truck, {0xf5b335, color::navy, R}),
-      vehicleFrame("thc_flip_mb.png", vehicleText(VehicleText::TruckFlipped), Kind::Truck, {0x46b5a6, color::cream, L}),
-      vehicleFrame("t_mb.png", vehicleText(VehicleText::Train), Kind::Train, {0x3f9e6e, 0xc8483e, R}),
-      vehicleFrame("thc_pb1.png", vehicleText(VehicleText::TruckTrailer), Kind::Trailer, {0x8d99a6, color::ink, R}),
-      vehicleFrame("t_pb1.png", vehicleText(VehicleText::Wagon1), Kind::Passenger, {0xe0674f, color::cream, R}),
-      vehicleFrame("t_pb2.png", vehicleText(VehicleText::Wagon2), Kind::Freight, {0x4d82c8, color::cream, R}),
-      vehicleFrame("thc_lb1.png", vehicleText(VehicleText::Load1), Kind::Crate, {color::wood, color::ink, R}),
-      vehicleFrame("thc_lb2.png", vehicleText(VehicleText::Load2), Kind::Pipes, {0x9aa6b3, color::ink, R}),
-      vehicleFrame("thc_lb3.png", vehicleText(VehicleText::Load3), Kind::Box, {0xd9a96a, color::ink, R}),
+      vehicleFrame("rc_mb.png", headDescriptionText(int(VehicleType::Car)), Kind::Car, {0xef6b57, color::cream, R}),
+      vehicleFrame("rc_flip_mb.png", headDescriptionText(int(VehicleType::CarFlipped)), Kind::Car, {0x4f9be0, color::cream, L}),
+      vehicleFrame("thc_mb.png", headDescriptionText(int(VehicleType::Truck)), Kind::Truck, {0xf5b335, color::navy, R}),
+      vehicleFrame("thc_flip_mb.png", headDescriptionText(int(VehicleType::TruckFlipped)), Kind::Truck, {0x46b5a6, color::cream, L}),
+      vehicleFrame("t_mb.png", headDescriptionText(int(VehicleType::Train)), Kind::Train, {0x3f9e6e, 0xc8483e, R}),
+      vehicleFrame("thc_pb1.png", trailerDescriptionText("thc_ps1.svg"), Kind::Trailer, {0x8d99a6, color::ink, R}),
+      vehicleFrame("t_pb1.png", trailerDescriptionText("t_ps1.svg"), Kind::Passenger, {0xe0674f, color::cream, R}),
+      vehicleFrame("t_pb2.png", trailerDescriptionText("t_ps2.svg"), Kind::Freight, {0x4d82c8, color::cream, R}),
+      vehicleFrame("thc_lb1.png", loadDescriptionText("thc_ls1.svg"), Kind::Crate, {color::wood, color::ink, R}),
+      vehicleFrame("thc_lb2.png", loadDescriptionText("thc_ls2.svg"), Kind::Pipes, {0x9aa6b3, color::ink, R}),
+      vehicleFrame("thc_lb3.png", loadDescriptionText("thc_ls3.svg"), Kind::Box, {0xd9a96a, color::ink, R}),
   };
 }
 

@@ -75,7 +75,7 @@ void menuBackground(cairo_t* cr, int w, int h) {
     cairo_fill(cr);
   }
   sun(cr, w * 0.8, horizon - 30, 46, 0xffd59a);
-  clouds(cr, w, 120, 250, 4, 34, rnd);
+  clouds(cr, w, 120, 250, 4, 34, rnd, 0.22);
   hills(cr, w, horizon - 40, 34, h, 0x2e4b73, rnd);
   hills(cr, w, horizon, 26, h, 0x22395a, rnd, 0.6, 26);
   // River and banks with the bridge.

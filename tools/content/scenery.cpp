@@ -37,7 +37,6 @@ void cloud(cairo_t* cr, double x, double y, double size, double alpha) {
   const double puffs[][3] = {{-0.9, 0.15, 0.45}, {-0.35, -0.2, 0.6}, {0.3, -0.3, 0.7}, {0.9, 0.05, 0.5}, {0.1, 0.2, 0.55}};
   for (const auto& p : puffs) circlePath(cr, x + p[0] * size, y + p[1] * size, p[2] * size);
   roundedRect(cr, x - 1.25 * size, y, 2.6 * size, 0.55 * size, 0.27 * size);
-  setColor(cr, 0xffffff, alpha);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_push_group(cr);
   cairo_set_source_rgba(cr, 1, 1, 1, 1);
@@ -46,10 +45,10 @@ void cloud(cairo_t* cr, double x, double y, double size, double alpha) {
   cairo_paint_with_alpha(cr, alpha);
 }
 
-void clouds(cairo_t* cr, double w, double yMin, double yMax, int count, double scale, Random& rnd) {
+void clouds(cairo_t* cr, double w, double yMin, double yMax, int count, double scale, Random& rnd, double alpha) {
   for (int i = 0; i < count; ++i) {
     double x = (i + rnd.range(0.1, 0.9)) * w / count;
-    cloud(cr, x, rnd.range(yMin, yMax), scale * rnd.range(0.7, 1.3), rnd.range(0.55, 0.85));
+    cloud(cr, x, rnd.range(yMin, yMax), scale * rnd.range(0.7, 1.3), alpha * rnd.range(0.55, 0.85));
   }
 }
 

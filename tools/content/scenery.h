@@ -36,7 +36,8 @@ struct Palette {
 void sky(cairo_t* cr, double w, double h, uint32_t top, uint32_t bottom, double horizon);
 void sun(cairo_t* cr, double x, double y, double r, uint32_t rgb);
 void cloud(cairo_t* cr, double x, double y, double size, double alpha);
-void clouds(cairo_t* cr, double w, double yMin, double yMax, int count, double scale, Random& rnd);
+void clouds(cairo_t* cr, double w, double yMin, double yMax, int count, double scale, Random& rnd,
+            double alpha = 1.0);
 // Rolling hills whose crest wanders around crestY, filled down to bottom.
 void hills(cairo_t* cr, double w, double crestY, double amplitude, double bottom, uint32_t rgb, Random& rnd,
            double treeChance = 0.0, double treeSize = 0.0);
