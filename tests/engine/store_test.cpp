@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -239,11 +240,15 @@ TEST(KeyValueStore, KillDuringFlushLeavesACompleteFile) {
         }
         store.setInt("generation", generation);
     };
+    // One fill and flush, timed, so the kills land inside the children's
+    // work on fast and slow (sanitizer) builds alike.
+    auto started = std::chrono::steady_clock::now();
     {
         KeyValueStore store(path);
         fill(store, 0);
         ASSERT_TRUE(store.flush());
     }
+    const auto cycle = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
 
     int lastSeen = 0;
     for (int round = 0; round < 20; ++round) {
@@ -256,7 +261,9 @@ TEST(KeyValueStore, KillDuringFlushLeavesACompleteFile) {
                 store.flush();
             }
         }
-        ::usleep(20000 + 15000 * (round % 5));
+        // Between about one and four cycles: the child is loading, filling,
+        // writing or renaming.
+        ::usleep(static_cast<useconds_t>(cycle.count() * (1.0 + 0.6 * (round % 6))));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
