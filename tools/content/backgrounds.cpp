@@ -47,9 +47,9 @@ void polyPath(cairo_t* cr, const World& w, const std::vector<Point>& pts) {
   cairo_close_path(cr);
 }
 
-// Ground coverage as an alpha mask: blocked areas, terrain outlines closed
-// downwards, and the ground under each approach road; nothing stands above
-// a road's surface.
+// Ground coverage as an alpha mask: terrain outlines closed downwards and
+// the ground under each approach road; nothing stands above a road's
+// surface. Blocked areas only keep beam ends out and are not drawn.
 cairo_surface_t* groundMask(const Shapes& s, const World& w) {
   cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, kWidth, kHeight);
   cairo_t* cr = cairo_create(mask);
@@ -57,9 +57,7 @@ cairo_surface_t* groundMask(const Shapes& s, const World& w) {
   const double deep = -200;
   for (const Poly& p : s.polys) {
     if (p.points.size() < 2) continue;
-    if (p.id == "galt" && p.points.size() >= 3) {
-      polyPath(cr, w, p.points);
-    } else if (p.id == "khai") {
+    if (p.id == "khai") {
       std::vector<Point> pts = p.points;
       pts.push_back({p.points.back().x, deep});
       pts.push_back({p.points.front().x, deep});
@@ -137,6 +135,24 @@ void paintGround(cairo_surface_t* target, cairo_surface_t* mask, const World& w,
   cairo_surface_mark_dirty(target);
 }
 
+// Pebbles and rocks in the earth, only where there is ground.
+void stones(cairo_t* cr, cairo_surface_t* mask, const World& w, const Palette& pal, Random& rnd) {
+  cairo_push_group(cr);
+  double size = std::fmax(4.0, w.k * 0.12);
+  for (int i = 0; i < 140; ++i) {
+    double x = rnd.range(0, kWidth), y = rnd.range(0, kHeight), r = size * rnd.range(0.5, 1.4);
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, 1.0, rnd.range(0.55, 0.8));
+    circlePath(cr, 0, 0, r);
+    cairo_restore(cr);
+    setColor(cr, mix(pal.earth, 0x000000, rnd.range(0.15, 0.3)), 0.55);
+    cairo_fill(cr);
+  }
+  cairo_pop_group_to_source(cr);
+  cairo_mask_surface(cr, mask, 0, 0);
+}
+
 // The height the approach roads run at, or a third of the way up.
 double roadLevel(const Shapes& s, const World& w) {
   double sum = 0;
@@ -174,6 +190,7 @@ void paintLevel(cairo_t* cr, cairo_surface_t* surface, int level, const Shapes* 
   }
   cairo_surface_t* mask = groundMask(*s, w);
   paintGround(surface, mask, w, pal);
+  stones(cr, mask, w, pal, rnd);
   cairo_surface_destroy(mask);
 }
 

@@ -103,15 +103,18 @@ void panResult(cairo_t* cr, int w, int h) { miniScene(cr, 6, 6, w - 12, h - 12, 
 void strongAndWeak(cairo_t* cr, int w, int h) {
   // Two small bridges: triangles hold, squares fold.
   for (int side = 0; side < 2; ++side) {
-    double cx = w / 2.0 + (side == 0 ? -160 : 160), base = h - 40;
-    roundedRect(cr, cx - 140, 8, 280, h - 16, 18);
-    setColor(cr, color::navyDark, 0.55);
-    cairo_fill(cr);
-    cairo_rectangle(cr, cx - 140, base, 30, 30);
-    cairo_rectangle(cr, cx + 110, base, 30, 30);
+    double cx = w / 2.0 + (side == 0 ? -160 : 160), base = h - 36;
+    roundedRect(cr, cx - 140, 6, 280, h - 12, 14);
+    setVertical(cr, 6, h - 6, 0x8fd0f5, 0xd6f0ff);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 5);
+    setColor(cr, color::caption);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, cx - 137.5, base, 27.5, h - 8.5 - base);
+    cairo_rectangle(cr, cx + 110, base, 27.5, h - 8.5 - base);
     setColor(cr, color::earth);
     cairo_fill(cr);
-    double x0 = cx - 110, x1 = cx + 110, top = base - 70;
+    double x0 = cx - 110, x1 = cx + 110, top = base - 62;
     cairo_new_path(cr);
     if (side == 0) {
       cairo_move_to(cr, x0, base);
@@ -196,7 +199,7 @@ void missing(cairo_t* cr, int w, int h) {
 
 std::vector<Frame> helpFrames() {
   return {
-      {"helpConcept.png", 620, 210, strongAndWeak},
+      {"helpConcept.png", 620, 170, strongAndWeak},
       {"helpZoom1.png", 240, 200, zoomResult},
       {"helpZoom2.png", 240, 200, zoomGesture},
       {"helpPan1.png", 240, 200, panGesture},

@@ -340,7 +340,7 @@ void starsPanel(cairo_t* cr, int w, int h) { panel(cr, w, h); }
 void playButton(cairo_t* cr, int w, int h) {
   double cx = w / 2.0, cy = h / 2.0, r = w / 2.0 - 30;
   circlePath(cr, cx, cy, r);
-  setVertical(cr, cy - r, cy + r, 0x7ad67f, color::greenDark);
+  setVertical(cr, cy - r, cy + r, 0x3f9e4f, 0x1f5e2e);
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, 5);
   setColor(cr, color::ink, 0.8);
@@ -378,7 +378,7 @@ std::vector<Frame> interfaceFrames() {
       {"hand.png", 150, 150, handFrame},
       {"coinanimated.png", 64, 64, coinFrame},
       {"bonuscoin.png", 150, 150, bonusCoin},
-      {"starsBg.png", 720, 270, starsPanel},
+      {"starsBg.png", 720, 240, starsPanel},
       {"fuelbg.png", 300, 300, playButton},
   };
 }

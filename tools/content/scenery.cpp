@@ -65,7 +65,8 @@ void hills(cairo_t* cr, double w, double crestY, double amplitude, double bottom
   for (double x = -2; x <= w + 2; x += 4) cairo_line_to(cr, x, crest(x));
   cairo_line_to(cr, w + 2, bottom + 2);
   cairo_close_path(cr);
-  setColor(cr, rgb);
+  // Deeper down the hills fall into shade, so valleys read as far below.
+  setVertical(cr, crestY - amplitude, bottom, rgb, mix(rgb, 0x1b3a4a, 0.35));
   cairo_fill(cr);
   if (treeChance <= 0) return;
   // Round trees along the crest, in the hill's own colour, slightly darker.
