@@ -11,6 +11,10 @@
 #include <box2d/box2d.h>
 
 #include "engine/input.h"
+#include "engine/menu.h"
+#include "engine/progress_timer.h"
+#include "engine/sprite.h"
+#include "engine/label.h"
 #include "engine/scene.h"
 #include "engine/types.h"
 #include "physics/ConnType.h"
@@ -27,6 +31,19 @@ class GameScene : public engine::Layer {
 public:
     GameScene();
     ~GameScene() override;
+
+    // ---- Set-up and leaving (scene/GameSceneSetup.cpp) -----------------------
+    // A new scene holding one new game screen for `lastPlayedLevel` + 1.
+    static engine::Scene* createScene();
+    bool init();
+    void LoadUI(float);
+    void onEnter() override;
+    void onExit() override;
+    void ActionHome(engine::Node* sender);
+    void setWayType();
+    int getStageWoodBeams(int level);
+    int getStars(int level);
+    engine::KeyListener* keyListener = nullptr;
 
     // ---- Shared state -------------------------------------------------------
     int levelNumber = 1;
@@ -103,6 +120,22 @@ public:
     engine::Vec2 savedCameraPosition{0.0f, 0.0f};
     float savedCameraScale = 1.0f;
 
+    void ActionPlay(engine::Node* sender);
+    void startSimulation();
+    void tick(float dt);
+    void stopSimulation();
+    void ActionCancel(engine::Node* sender);
+    void AutoStop(float);
+    void AutoMenu(float);
+    void onKeyReleased(const engine::KeyEvent& e);
+    // The fixed-step part of tick: returns how many physics steps ran.
+    int stepPhysics(float dt);
+    // Moves every moving body's picture to its body.
+    void syncSprites();
+
+    // ---- Vehicle schedule (vehicles/VehicleSchedule.cpp) ---------------------
+    void addVehicles();
+
     // ---- Editor (editor/) ---------------------------------------------------
     float gridDotSize = 0.1f;
     float gridStep = 1.0f;
@@ -113,9 +146,67 @@ public:
     std::vector<b2Vec2> existingRoadBeams;
     std::vector<b2Vec2> existingRailBeams;
     std::vector<b2Vec2> existingSteelBeams;
+    float maxBeamSpan = 3.0f;
+    ConnType drawMaterial = WoodBeam;
+    int editState = 0;  // 0 idle, 1 multi-touch gesture, 2 drawing, 3 delete mode
+    b2Vec2 dragStart{0.0f, 0.0f};
+    b2Vec2 dragEnd{0.0f, 0.0f};
+    b2Vec2 snapPoint{0.0f, 0.0f};
+    b2Vec2 stickyOrigin{0.0f, 0.0f};
+    bool stickySnapArmed = false;
+    bool dragEndAllowed = false;
+    bool dragEndOnJoint = false;
+    engine::Sprite* beamPreview = nullptr;
+    engine::Sprite* dragCursor = nullptr;
+    b2Vec2 touchBeganPoint{0.0f, 0.0f};
+    b2Vec2 touchEndedPoint{0.0f, 0.0f};
+
+    bool isAllowedPoint(b2Vec2 p);
+    bool checkDuplicateObject(b2Vec2 a, b2Vec2 b);
+    bool checkAvailableObjectMaterial();
+    void addObject(ConnType type, b2Vec2 a, b2Vec2 b, bool assignOrder, bool isPreplaced);
+    void save();
+    void restore();
+    // Grid markers, pre-placed beams and touch editing.
+    void AddGrid();
+    void setExistingConnection(int level);
+    void LoadExistingConnections();
 
     // ---- Tutorials (ui/) ----------------------------------------------------
     bool tutorialOneActive = false;
     bool tutorialTwoActive = false;
     int tutorialStep = 0;
+
+    // ---- Controls, popups and help (ui/) -------------------------------------
+    engine::Node* hudLayer = nullptr;
+    engine::ProgressTimer* fuelGauge = nullptr;
+    engine::Label* beamsLeftLabel = nullptr;
+    engine::MenuItemImage* undoButton = nullptr;
+    engine::MenuItemImage* deleteButton = nullptr;
+    engine::MenuItemImage* solutionButton = nullptr;
+    bool buyInstrShown = false;
+
+    void AddActionButtons();
+    void HideConstructionMenu();
+    void ShowConstructionMenu();
+    void ShowSimulationMenu();
+    void HideSimulationMenu();
+    void UpdateProgressColor();
+    void updateButtonsQuantities();
+    void HideBuyInstr();
+    void ShowBuyInstr();
+    void ShowSwitchInstr();
+    void ShowWinLose(int stars);
+    void ShowOutOfFuelPopup();
+    void RemovePopup();
+    void ShowHelp(float);
+    void ShowSolutionButton();
+    // Beams-left text and the undo and delete states, every construction frame.
+    void updateConstructionControls();
+
+    // ---- Tutorials (ui/) ----------------------------------------------------
+    // The tutorial-one run: overlays hidden, play controls slid away.
+    void TutorialOneStartRun();
+    // A demonstration run ended: show `textKey`, go to `nextStep`, overlays back.
+    void TutorialShowRunLost(const char* textKey, int nextStep);
 };

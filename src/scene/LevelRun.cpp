@@ -1,0 +1,95 @@
+#include "scene/LevelRun.h"
+
+#include "editor/ConstructionStore.h"
+#include "engine/director.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
+#include "physics/StageJoint.h"
+#include "scene/GameScene.h"
+#include "state/GameManager.h"
+
+const char* outcomeName(LevelRunResult::Outcome o) {
+    switch (o) {
+    case LevelRunResult::Outcome::Won: return "won";
+    case LevelRunResult::Outcome::Lost: return "lost";
+    default: return "timeout";
+    }
+}
+
+namespace {
+GameScene* gameLayerOf(engine::Scene* scene) {
+    for (engine::Node* child : scene->getChildren())
+        if (auto* g = dynamic_cast<GameScene*>(child)) return g;
+    return nullptr;
+}
+} // namespace
+
+bool runLevel(int level, const std::string& construction, double maxSeconds, LevelRunResult& result,
+              std::string& error) {
+    result = LevelRunResult{};
+    if (level < 1 || level > 50) {
+        error = "level " + std::to_string(level) + " does not exist (levels are 1 to 50)";
+        return false;
+    }
+    if (GameScene::getLevel(level).empty()) {
+        error = "level " + std::to_string(level) + " has no description yet";
+        return false;
+    }
+    if (!construction.empty() && !validateConstruction(construction, error)) return false;
+    if (!engine::SpriteFrameCache::instance().addSpriteFramesWithFile("ss.plist", &error)) return false;
+
+    engine::Director& director = engine::Director::instance();
+    director.end();
+    GameManager* gm = GameManager::MyApplication();
+    gm->lastPlayedLevel = level - 1;
+    gm->setGameDataString(constructionKey(level).c_str(), construction.empty() ? "END" : construction);
+
+    engine::Scene* scene = nullptr;
+    try {
+        scene = GameScene::createScene();
+    } catch (const engine::MissingAsset& e) {
+        error = e.what();
+        return false;
+    }
+    if (!scene) {
+        error = "level " + std::to_string(level) + " could not be set up";
+        return false;
+    }
+    director.runWithScene(scene);
+    GameScene* game = gameLayerOf(scene);
+    const float frame = 1.0f / 60.0f;
+    director.advance(0.75, frame);  // controls, the restored construction, the help step
+    // The first play of a tutorial level starts empty; a simulated one
+    // takes its construction all the same, and runs without the tutorial.
+    if (level <= 2 && gm->GetStarsForLevel(level) == 0) game->restore();
+    game->tutorialOneActive = game->tutorialTwoActive = false;
+    game->RemovePopup();
+
+    game->ActionPlay(nullptr);
+    if (game->sceneMode != 0) {
+        error = "the run did not start";
+        director.end();
+        return false;
+    }
+    const size_t joints = game->stageJoints.size();
+    result.vehicles = static_cast<int>(game->vehicles.size());
+    result.beamsUsed = game->beamsUsed;
+    const long maxFrames = static_cast<long>(maxSeconds * 60.0 + 0.5);
+    long frames = 0;
+    while (game->sceneMode == 0 && frames < maxFrames) {
+        director.mainLoop(frame);
+        ++frames;
+    }
+    result.simulatedSeconds = frames / 60.0;
+    result.peakJointForce = game->peakJointForce;
+    result.jointsBroken = static_cast<int>(joints - game->stageJoints.size());
+    result.vehiclesFinished = game->finishedVehicles < 0 ? 0 : game->finishedVehicles;
+    if (game->sceneMode == 2) {
+        result.outcome = LevelRunResult::Outcome::Won;
+        result.stars = game->getStars(level);
+    } else if (game->sceneMode == 3) {
+        result.outcome = LevelRunResult::Outcome::Lost;
+    }
+    director.end();
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Plays one level through the real game screen on the headless engine:
+// loads a construction the way a saved one is restored, presses play and
+// advances the clock in 1/60 s frames until the run is won or lost or the
+// time is up. The simulator command and the golden tests use it.
+//
+// The caller points the data folder at a temporary place first, so the
+// player's saved game is never touched.
+
+#include <string>
+
+struct LevelRunResult {
+    enum class Outcome { Won, Lost, Timeout } outcome = Outcome::Timeout;
+    int stars = 0;
+    int beamsUsed = 0;
+    double simulatedSeconds = 0.0;
+    float peakJointForce = 0.0f;
+    int jointsBroken = 0;
+    int vehiclesFinished = 0;
+    int vehicles = 0;
+};
+
+const char* outcomeName(LevelRunResult::Outcome o);
+
+// Returns false with a message for input that cannot be played: an unknown
+// level, a malformed construction, missing game content.
+bool runLevel(int level, const std::string& construction, double maxSeconds, LevelRunResult& result,
+              std::string& error);

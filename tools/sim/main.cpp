@@ -1,0 +1,150 @@
+// spanwright-sim: plays one level headless and prints the outcome.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "scene/LevelRun.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: spanwright-sim --level N [--construction TEXT | --construction-file F]\n"
+    "                      [--seconds S] [--json]\n"
+    "\n"
+    "Plays level N through the real game screen on the headless engine: the\n"
+    "construction is restored the way a saved one is, play is pressed, and the\n"
+    "clock advances in frames of 1/60 s until the run is won or lost, or S\n"
+    "seconds (default 60) have passed. A temporary store is used; the player's\n"
+    "saved game is never touched.\n"
+    "\n"
+    "A construction is the saved format: one record x1y1x2y2 of two-digit\n"
+    "coordinates per wooden beam, each followed by ':', then END, for example\n"
+    "07030503:12091009:END. No construction means no player beam.\n"
+    "\n"
+    "Prints: outcome (won, lost or timeout), stars, player beams used,\n"
+    "simulated seconds, peak joint force, joints broken, vehicles finished.\n"
+    "\n"
+    "Exit status: 0 won, 1 lost, 2 timeout, 3 bad input, 4 the game could not\n"
+    "run (missing content).\n";
+
+int badInput(const std::string& why) {
+    std::fprintf(stderr, "spanwright-sim: %s\n(see spanwright-sim --help)\n", why.c_str());
+    return 3;
+}
+
+bool parseNumber(const char* text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end != text && *end == '\0';
+}
+
+// A fresh data folder, so the run starts from a new game every time.
+bool useTemporaryDataFolder(std::string& folder) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/spanwright-sim-XXXXXX";
+    if (!::mkdtemp(pattern.data())) return false;
+    folder = pattern;
+    ::setenv("SPANWRIGHT_DATA_DIR", folder.c_str(), 1);
+    return true;
+}
+
+void removeFolder(const std::string& folder) {
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int level = 0;
+    bool haveLevel = false, json = false, haveConstruction = false;
+    std::string construction;
+    double seconds = 60.0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)name;
+            return argv[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--level") {
+            const char* v = value("--level");
+            double n = 0;
+            if (!v || !parseNumber(v, n) || n != static_cast<int>(n)) return badInput("--level needs a whole number");
+            level = static_cast<int>(n);
+            haveLevel = true;
+        } else if (arg == "--construction") {
+            const char* v = value("--construction");
+            if (!v) return badInput("--construction needs a text");
+            if (haveConstruction) return badInput("give one construction only");
+            construction = v;
+            haveConstruction = true;
+        } else if (arg == "--construction-file") {
+            const char* v = value("--construction-file");
+            if (!v) return badInput("--construction-file needs a file name");
+            if (haveConstruction) return badInput("give one construction only");
+            std::ifstream in(v);
+            if (!in) return badInput(std::string("cannot read ") + v);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            construction = ss.str();
+            while (!construction.empty() && std::strchr(" \t\r\n", construction.back())) construction.pop_back();
+            haveConstruction = true;
+        } else if (arg == "--seconds") {
+            const char* v = value("--seconds");
+            if (!v || !parseNumber(v, seconds) || seconds <= 0 || seconds > 3600)
+                return badInput("--seconds needs a number of seconds between 0 and 3600");
+        } else if (arg == "--json") {
+            json = true;
+        } else {
+            return badInput("unknown argument \"" + arg + "\"");
+        }
+    }
+    if (!haveLevel) return badInput("--level is required");
+
+    std::string dataFolder;
+    if (!useTemporaryDataFolder(dataFolder)) {
+        std::fprintf(stderr, "spanwright-sim: cannot make a temporary data folder\n");
+        return 4;
+    }
+    LevelRunResult r;
+    std::string error;
+    const bool ran = runLevel(level, construction, seconds, r, error);
+    removeFolder(dataFolder);
+    if (!ran) {
+        const bool content = error.find("ss.plist") != std::string::npos || error.find("sprite") != std::string::npos ||
+                             error.find("picture") != std::string::npos;
+        if (content) {
+            std::fprintf(stderr, "spanwright-sim: %s\n", error.c_str());
+            return 4;
+        }
+        return badInput(error);
+    }
+    if (json) {
+        std::printf("{\"level\": %d, \"outcome\": \"%s\", \"stars\": %d, \"beams_used\": %d, "
+                    "\"simulated_seconds\": %.2f, \"peak_joint_force\": %.2f, \"joints_broken\": %d, "
+                    "\"vehicles_finished\": %d, \"vehicles\": %d}\n",
+                    level, outcomeName(r.outcome), r.stars, r.beamsUsed, r.simulatedSeconds, r.peakJointForce,
+                    r.jointsBroken, r.vehiclesFinished, r.vehicles);
+    } else {
+        std::printf("level: %d\noutcome: %s\nstars: %d\nbeams used: %d\nsimulated seconds: %.2f\n"
+                    "peak joint force: %.2f\njoints broken: %d\nvehicles finished: %d of %d\n",
+                    level, outcomeName(r.outcome), r.stars, r.beamsUsed, r.simulatedSeconds, r.peakJointForce,
+                    r.jointsBroken, r.vehiclesFinished, r.vehicles);
+    }
+    switch (r.outcome) {
+    case LevelRunResult::Outcome::Won: return 0;
+    case LevelRunResult::Outcome::Lost: return 1;
+    default: return 2;
+    }
+}
