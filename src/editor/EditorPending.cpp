@@ -1,7 +1,5 @@
-// Grid markers and pre-placed beams. The editor issue replaces this file.
+// Grid markers. The editor issue replaces this file.
 
 #include "scene/GameScene.h"
 
 void GameScene::AddGrid() {}
-void GameScene::setExistingConnection(int) {}
-void GameScene::LoadExistingConnections() {}

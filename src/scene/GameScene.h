@@ -171,6 +171,10 @@ public:
     void AddGrid();
     void setExistingConnection(int level);
     void LoadExistingConnections();
+    void getWoodBeamConnection(int level);
+    void getRoadBeamConnection(int level);
+    void getRailBeamConnection(int level);
+    void getSteelBeamConnection(int level);
 
     // ---- Tutorials (ui/) ----------------------------------------------------
     bool tutorialOneActive = false;

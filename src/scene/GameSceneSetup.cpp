@@ -99,6 +99,8 @@ void GameScene::onExit() {
     if (keyListener) events.removeKeyListener(keyListener);
     keyListener = nullptr;
     unscheduleAllCallbacks();
+    // World objects hold their pictures; let them go while the pictures live.
+    clearObjects();
     removeAllChildren(true);
     panZoomLayer = nullptr;
     beamPreview = dragCursor = nullptr;

@@ -80,6 +80,7 @@ bool runLevel(int level, const std::string& construction, double maxSeconds, Lev
         director.mainLoop(frame);
         ++frames;
     }
+    result.frames = frames;
     result.simulatedSeconds = frames / 60.0;
     result.peakJointForce = game->peakJointForce;
     result.jointsBroken = static_cast<int>(joints - game->stageJoints.size());

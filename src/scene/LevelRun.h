@@ -13,6 +13,7 @@ struct LevelRunResult {
     enum class Outcome { Won, Lost, Timeout } outcome = Outcome::Timeout;
     int stars = 0;
     int beamsUsed = 0;
+    long frames = 0;  // of 1/60 s, from pressing play to the outcome
     double simulatedSeconds = 0.0;
     float peakJointForce = 0.0f;
     int jointsBroken = 0;

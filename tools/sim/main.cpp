@@ -132,12 +132,12 @@ int main(int argc, char** argv) {
     }
     if (json) {
         std::printf("{\"level\": %d, \"outcome\": \"%s\", \"stars\": %d, \"beams_used\": %d, "
-                    "\"simulated_seconds\": %.2f, \"peak_joint_force\": %.2f, \"joints_broken\": %d, "
+                    "\"simulated_seconds\": %.3f, \"peak_joint_force\": %.2f, \"joints_broken\": %d, "
                     "\"vehicles_finished\": %d, \"vehicles\": %d}\n",
                     level, outcomeName(r.outcome), r.stars, r.beamsUsed, r.simulatedSeconds, r.peakJointForce,
                     r.jointsBroken, r.vehiclesFinished, r.vehicles);
     } else {
-        std::printf("level: %d\noutcome: %s\nstars: %d\nbeams used: %d\nsimulated seconds: %.2f\n"
+        std::printf("level: %d\noutcome: %s\nstars: %d\nbeams used: %d\nsimulated seconds: %.3f\n"
                     "peak joint force: %.2f\njoints broken: %d\nvehicles finished: %d of %d\n",
                     level, outcomeName(r.outcome), r.stars, r.beamsUsed, r.simulatedSeconds, r.peakJointForce,
                     r.jointsBroken, r.vehiclesFinished, r.vehicles);

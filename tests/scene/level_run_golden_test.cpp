@@ -1,0 +1,75 @@
+// Golden outcomes: each reference construction, run through the real game
+// screen, must give exactly this result. A change in the physics, the
+// rules or the data shows here first; so does lost determinism.
+
+#include <gtest/gtest.h>
+
+#include "scene/LevelRun.h"
+
+namespace {
+
+struct Golden {
+    int level;
+    const char* construction;
+    LevelRunResult::Outcome outcome;
+    int stars;
+    int beamsUsed;
+    long frames;  // 1/60 s each
+};
+
+using O = LevelRunResult::Outcome;
+
+const Golden kGolden[] = {
+    // Level 1 with no beam: the deck alone gives way.
+    {1, "END", O::Lost, 0, 0, 181},
+    {1, "12060909:END", O::Won, 3, 1, 215},
+    {2, "10071305:END", O::Won, 3, 1, 241},
+};
+
+} // namespace
+
+class LevelRunGolden : public ::testing::TestWithParam<Golden> {};
+
+TEST_P(LevelRunGolden, GivesItsRecordedOutcome) {
+    const Golden& g = GetParam();
+    LevelRunResult r;
+    std::string error;
+    ASSERT_TRUE(runLevel(g.level, g.construction, 60.0, r, error)) << error;
+    EXPECT_EQ(r.outcome, g.outcome);
+    EXPECT_EQ(r.stars, g.stars);
+    EXPECT_EQ(r.beamsUsed, g.beamsUsed);
+    EXPECT_EQ(r.frames, g.frames);
+
+    // The same input twice gives the same run to the last bit.
+    LevelRunResult again;
+    ASSERT_TRUE(runLevel(g.level, g.construction, 60.0, again, error)) << error;
+    EXPECT_EQ(again.frames, r.frames);
+    EXPECT_EQ(again.peakJointForce, r.peakJointForce);
+    EXPECT_EQ(again.jointsBroken, r.jointsBroken);
+}
+
+INSTANTIATE_TEST_SUITE_P(References, LevelRunGolden, ::testing::ValuesIn(kGolden),
+                         [](const auto& info) {
+                             return "level" + std::to_string(info.param.level) + "_" + std::to_string(info.index);
+                         });
+
+TEST(LevelRun, BadInputIsRefusedWithAReason) {
+    struct Case {
+        int level;
+        const char* construction;
+        const char* mentions;
+    } cases[] = {
+        {0, "END", "does not exist"},
+        {51, "END", "does not exist"},
+        {1, "12060909", "END"},
+        {1, "1206090:END", "record 1"},
+        {1, "12060909:ab060909:END", "record 2"},
+        {1, "12060909:END:END", "record 2"},
+    };
+    for (const Case& c : cases) {
+        LevelRunResult r;
+        std::string error;
+        EXPECT_FALSE(runLevel(c.level, c.construction, 1.0, r, error)) << c.construction;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "physics/Conn.h"
+#include "scene_fixture.h"
+
+TEST_F(SceneTest, FixedStepsKeepTheRemainderAndDropWhatIsBeyondFive) {
+    GameScene* game = open(1);
+    ASSERT_NE(game, nullptr);
+    struct Case {
+        float frame;
+        int steps;
+        double kept;
+    } cases[] = {{0.07f, 3, 0.01}, {0.25f, 5, 0.01}, {0.01f, 0, 0.01}, {0.02f, 1, 0.0}};
+    for (const Case& c : cases) {
+        game->stepAccumulator = 0.0;
+        EXPECT_EQ(game->stepPhysics(c.frame), c.steps) << c.frame;
+        EXPECT_NEAR(game->stepAccumulator, c.kept, 1e-6) << c.frame;
+    }
+}
+
+TEST_F(SceneTest, BackgroundsAndGridFollowTheLevel) {
+    GameScene* game = open(1);
+    ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(game->showGrid);
+    EXPECT_EQ(game->beamBudget, 1);
+    EXPECT_EQ(game->wayType, 0);
+    engine::Director::instance().end();
+    game = open(6);
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->showGrid);
+    EXPECT_EQ(game->wayType, 1);
+    EXPECT_EQ(game->beamBudget, 15);
+}
+
+TEST_F(SceneTest, AWinThatDoesNotImproveTheStarsLeavesTheRecord) {
+    gm->updateLevelData(0, 3);
+    gm->pendingWinStars = 7;
+    GameScene* game = open(1);
+    ASSERT_NE(game, nullptr);
+    game->addObject(WoodBeam, b2Vec2(12, 6), b2Vec2(9, 9), true, false);
+    game->ActionPlay(nullptr);
+    ASSERT_EQ(game->sceneMode, 0);
+    for (int i = 0; i < 600 && game->sceneMode == 0; ++i) engine::Director::instance().mainLoop(1.0f / 60.0f);
+    ASSERT_EQ(game->sceneMode, 2);
+    EXPECT_EQ(gm->pendingWinStars, 0);
+    EXPECT_EQ(gm->GetStarsForLevel(1), 3);
+    // The back key while the result shows does nothing.
+    game->onKeyReleased({engine::KeyCode::Back});
+    EXPECT_EQ(game->sceneMode, 2);
+}
+
+TEST_F(SceneTest, TwelveStoppedRunsRevealTheSolution) {
+    GameScene* game = open(3 > 0 ? 1 : 1);
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(gm->GetSolutionStatus(1), 0);
+    for (int stop = 1; stop <= 12; ++stop) {
+        game->ActionPlay(nullptr);
+        ASSERT_EQ(game->sceneMode, 0) << "stop " << stop;
+        engine::Director::instance().advance(0.1);
+        game->ActionCancel(nullptr);
+        EXPECT_EQ(game->sceneMode, 1);
+        EXPECT_EQ(gm->GetSolutionStatus(1), stop == 12 ? 1 : 0) << "stop " << stop;
+        gm->fuel = 100.0;
+    }
+}
+
+TEST_F(SceneTest, ARunTakesFuelAndWithoutFuelDoesNotStart) {
+    GameScene* game = open(2);
+    ASSERT_NE(game, nullptr);
+    gm->fuel = 3.0;
+    game->ActionPlay(nullptr);
+    EXPECT_EQ(game->sceneMode, 0);
+    EXPECT_DOUBLE_EQ(gm->fuel, 0.0);
+    game->ActionCancel(nullptr);
+    gm->fuel = 2.5;
+    game->ActionPlay(nullptr);
+    EXPECT_EQ(game->sceneMode, 1);
+    EXPECT_TRUE(game->isPopupOpen);
+}
+
+TEST_F(SceneTest, SaveAndRestoreRoundTrip) {
+    GameScene* game = open(6);
+    ASSERT_NE(game, nullptr);
+    game->addObject(WoodBeam, b2Vec2(3, 7), b2Vec2(3, 10), true, false);
+    game->addObject(WoodBeam, b2Vec2(21, 10), b2Vec2(21, 7), true, false);
+    game->save();
+    EXPECT_EQ(gm->getGameDataString("LevelData_6"), "03100307:21102107:END");
+    engine::Director::instance().end();
+    game = open(6);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->beamsUsed, 2);
+    game->save();
+    EXPECT_EQ(gm->getGameDataString("LevelData_6"), "03100307:21102107:END");
+}
