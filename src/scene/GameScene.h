@@ -79,9 +79,12 @@ public:
     float gridBottom = 0.0f;
     int wayType = 0;  // approach roads are road (0) or rail (1)
 
+    std::string levelLoadError;  // why the last description was refused
+
     static std::string getLevel(int level);
-    // Loads the level's description into the scene. A malformed description
-    // loads nothing and returns false.
+    // Loads the level's description into the scene and the current world.
+    // A malformed description loads nothing, leaves the reason in
+    // levelLoadError and returns false.
     bool parseSVG(int level, float groundRestitution);
     // Same, from a description text.
     bool parseSVGText(const std::string& description, float groundRestitution);
