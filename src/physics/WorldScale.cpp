@@ -1,8 +1,8 @@
 #include "physics/WorldScale.h"
 
-namespace {
-float scale = 55.1f;  // until a level is loaded
-}
+#include "state/GameManager.h"
 
-float worldPixelsPerMeter() { return scale; }
-void setWorldPixelsPerMeter(float pixelsPerMeter) { scale = pixelsPerMeter; }
+float worldPixelsPerMeter() { return GameManager::MyApplication()->pixelsPerMeter; }
+void setWorldPixelsPerMeter(float pixelsPerMeter) {
+    GameManager::MyApplication()->pixelsPerMeter = pixelsPerMeter;
+}

@@ -103,6 +103,8 @@ TEST_F(LevelFuzz, DamagedDescriptionsNeverCrashAndLoadWholeOrNotAtAll) {
         }
         s.clearJoints();
     }
+    RecordProperty("loaded", loaded);
+    RecordProperty("refused", refused);
     // Both outcomes are exercised.
     EXPECT_GT(loaded, 100);
     EXPECT_GT(refused, 100);

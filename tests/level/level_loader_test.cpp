@@ -36,7 +36,7 @@ std::vector<int> blockedAreaSizes(const GameScene& s) {
 } // namespace
 
 
-void PrintTo(const b2Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
+#include "support/b2_print.h"
 
 using V = std::vector<b2Vec2>;
 

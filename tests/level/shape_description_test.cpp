@@ -42,7 +42,9 @@ TEST(ReadDescriptionNumber, ReadsLikeStrtodAndRefusesWhatThePhysicsCannotHold) {
         bool ok = true;
         const float v = readDescriptionNumber(c.token, ok);
         EXPECT_EQ(ok, c.ok) << c.token;
-        if (c.ok) EXPECT_EQ(v, c.value) << c.token;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.token;
+        }
     }
 }
 
@@ -62,7 +64,9 @@ TEST(ReadDescriptionCount, ReadsLikeAtoiAndRefusesWhatDoesNotFit) {
         bool ok = true;
         const int v = readDescriptionCount(c.token, ok);
         EXPECT_EQ(ok, c.ok) << c.token;
-        if (c.ok) EXPECT_EQ(v, c.value) << c.token;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.token;
+        }
     }
 }
 
