@@ -6,6 +6,21 @@
 #include <cmath>
 
 namespace engine::sdl {
+namespace {
+
+// Fingers on a trackpad move the pointer; they are not points on the screen.
+// Only known devices are asked: SDL resets its touch devices when asked
+// about one it does not know.
+bool isTrackpad(SDL_TouchID id) {
+    for (int i = 0, n = SDL_GetNumTouchDevices(); i < n; ++i) {
+        if (SDL_GetTouchDevice(i) != id) continue;
+        SDL_TouchDeviceType type = SDL_GetTouchDeviceType(id);
+        return type == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || type == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE;
+    }
+    return false;
+}
+
+} // namespace
 
 void InputTranslator::setWindowSize(int width, int height) {
     windowW_ = std::max(1, width);
@@ -101,9 +116,8 @@ void InputTranslator::handleWheel(const SDL_MouseWheelEvent& e) {
 }
 
 void InputTranslator::handleGesture(const SDL_MultiGestureEvent& e) {
-    SDL_TouchDeviceType type = SDL_GetTouchDeviceType(e.touchId);
     // On a touch screen the fingers themselves already zoom.
-    if (type != SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE && type != SDL_TOUCH_DEVICE_INDIRECT_RELATIVE) return;
+    if (!isTrackpad(e.touchId)) return;
     if (mouseTouch_ >= 0 || std::fabs(e.dDist) < 0.002f) return;
     pinch(pointer_, std::clamp(1.0f + 3.0f * e.dDist, 0.5f, 2.0f));
 }
@@ -122,8 +136,7 @@ void InputTranslator::pinch(Vec2 centre, float factor) {
 }
 
 void InputTranslator::handleFinger(const SDL_TouchFingerEvent& e) {
-    SDL_TouchDeviceType type = SDL_GetTouchDeviceType(e.touchId);
-    if (type == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || type == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE) return;
+    if (isTrackpad(e.touchId)) return;
     // Finger positions are fractions of the window.
     Vec2 p(e.x * design_.width, design_.height - e.y * design_.height);
     auto key = std::make_pair(e.touchId, e.fingerId);

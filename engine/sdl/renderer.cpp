@@ -12,6 +12,50 @@ namespace {
 
 SDL_Color toSdl(const Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 
+// SDL's software renderer draws two triangles that make an axis-aligned
+// textured rectangle as a blit, and a blit cannot turn a picture a quarter
+// turn: it comes out flipped. Such a quad is true when an edge that is
+// vertical on the screen runs across the texture.
+bool isQuarterTurnedQuad(const std::vector<Vertex>& v) {
+    if (v.size() != 6) return false;
+    const float eps = 1e-3f;
+    for (int i = 0; i < 3; ++i) {
+        const Vertex& a = v[static_cast<size_t>(i)];
+        const Vertex& b = v[static_cast<size_t>((i + 1) % 3)];
+        if (std::fabs(a.position.x - b.position.x) < eps && std::fabs(a.position.y - b.position.y) > eps) {
+            return std::fabs(a.uv.x - b.uv.x) > eps;
+        }
+    }
+    return false;
+}
+
+Vertex midpoint(const Vertex& a, const Vertex& b) {
+    return Vertex{(a.position + b.position) * 0.5f,
+                  Color4B(uint8_t((a.color.r + b.color.r) / 2), uint8_t((a.color.g + b.color.g) / 2),
+                          uint8_t((a.color.b + b.color.b) / 2), uint8_t((a.color.a + b.color.a) / 2)),
+                  (a.uv + b.uv) * 0.5f};
+}
+
+// Each triangle cut in two at the middle of its longest edge: the same
+// picture, but no two triangles in a row make a rectangle.
+std::vector<Vertex> splitAtDiagonals(const std::vector<Vertex>& v) {
+    std::vector<Vertex> out;
+    for (size_t t = 0; t + 2 < v.size(); t += 3) {
+        size_t longest = 0;
+        float best = -1.0f;
+        for (size_t e = 0; e < 3; ++e) {
+            float len = v[t + e].position.distance(v[t + (e + 1) % 3].position);
+            if (len > best) best = len, longest = e;
+        }
+        const Vertex& q = v[t + longest];
+        const Vertex& r = v[t + (longest + 1) % 3];
+        const Vertex& p = v[t + (longest + 2) % 3];
+        Vertex m = midpoint(q, r);
+        out.insert(out.end(), {p, q, m, p, m, r});
+    }
+    return out;
+}
+
 } // namespace
 
 float textScaleFor(float outputScale) {
@@ -21,6 +65,7 @@ float textScaleFor(float outputScale) {
 
 Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer), text_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    software_ = !isAccelerated();
     Label::setMeasure([](const std::string& text, const TextStyle& style) {
         return TextRaster::measure(text, style);
     });
@@ -85,9 +130,15 @@ void Renderer::addTriangles(const DrawTriangles& triangles) {
         flush();
         batchTexture_ = texture;
     }
-    size_t whole = triangles.vertices.size() - triangles.vertices.size() % 3;
+    const std::vector<Vertex>* vertices = &triangles.vertices;
+    std::vector<Vertex> split;
+    if (software_ && texture && isQuarterTurnedQuad(*vertices)) {
+        split = splitAtDiagonals(*vertices);
+        vertices = &split;
+    }
+    size_t whole = vertices->size() - vertices->size() % 3;
     for (size_t i = 0; i < whole; ++i) {
-        const Vertex& v = triangles.vertices[i];
+        const Vertex& v = (*vertices)[i];
         batch_.push_back(SDL_Vertex{toPixels(v.position), toSdl(v.color), SDL_FPoint{v.uv.x, v.uv.y}});
     }
 }

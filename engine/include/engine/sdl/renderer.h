@@ -53,6 +53,7 @@ private:
     const std::string* lastPath_ = nullptr;
     SDL_Texture* lastTexture_ = nullptr;
     float scaleX_ = 1.0f, scaleY_ = 1.0f, designHeight_ = 0.0f, textScale_ = 1.0f;
+    bool software_ = false;
     Stats stats_;
 };
 

@@ -1,0 +1,3 @@
+# The desktop backend, drawn offscreen: no display needed.
+target_link_libraries(${target} PRIVATE engine_sdl)
+list(APPEND TEST_ENV "SDL_VIDEODRIVER=offscreen" "SDL_AUDIODRIVER=dummy")
