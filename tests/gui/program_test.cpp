@@ -1,0 +1,112 @@
+// The real program in a window on a private X server, driven by xdotool as
+// a player would: a click, a drag, a wheel turn, Escape and Ctrl-C. The
+// program's input trace shows what the game received.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <memory>
+#include <string>
+
+#include "support/temp_folder.h"
+#include "xserver.h"
+
+namespace {
+
+gui::XServer* xserver = nullptr;
+
+class ProgramTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        xserver = new gui::XServer();
+        ASSERT_TRUE(xserver->start()) << "Xvfb did not start";
+    }
+    static void TearDownTestSuite() {
+        delete xserver;
+        xserver = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_NE(xserver, nullptr);
+        trace = folder.path() + "/trace.txt";
+        pid = gui::spawn({SPANWRIGHT_APP, "--trace-input", trace, "--data-dir", folder.path() + "/data"});
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(gui::waitUntil([&] { return has("launched 1024x576"); }, 20)) << traceText();
+        ASSERT_TRUE(gui::waitUntil([&] {
+            window = gui::run({"xdotool", "search", "--onlyvisible", "--name", "^My Game$"});
+            return !window.empty();
+        }, 10)) << "no window titled My Game";
+        window = window.substr(0, window.find('\n'));
+    }
+    void TearDown() override {
+        if (pid > 0 && gui::waitFor(pid, 0) < 0) {
+            kill(pid, SIGKILL);
+            gui::waitFor(pid, 5);
+        }
+    }
+
+    std::string traceText() const { return gui::readAll(trace); }
+    bool has(const std::string& line) const {
+        std::string t = "\n" + traceText();
+        return t.find("\n" + line + "\n") != std::string::npos;
+    }
+    bool waitFor(const std::string& line) {
+        return gui::waitUntil([&] { return has(line); }, 10);
+    }
+    void xdotool(std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        int status = -1;
+        gui::run(args, &status);
+        ASSERT_EQ(status, 0) << "xdotool failed";
+    }
+
+    testsupport::TempFolder folder;
+    std::string trace;
+    std::string window;
+    pid_t pid = -1;
+};
+
+} // namespace
+
+TEST_F(ProgramTest, ClickIsOneTouchAtThatPoint) {
+    xdotool({"mousemove", "--window", window, "256", "144", "click", "1"});
+    // Window pixels to design points: y turns up.
+    EXPECT_TRUE(waitFor("touches-began 0:256.0,432.0")) << traceText();
+    EXPECT_TRUE(waitFor("touches-ended 0:256.0,432.0")) << traceText();
+}
+
+TEST_F(ProgramTest, DragMovesOneTouch) {
+    xdotool({"mousemove", "--window", window, "100", "100", "mousedown", "1"});
+    xdotool({"mousemove", "--window", window, "200", "150"});
+    xdotool({"mousemove", "--window", window, "300", "200", "mouseup", "1"});
+    EXPECT_TRUE(waitFor("touches-began 0:100.0,476.0")) << traceText();
+    EXPECT_TRUE(waitFor("touches-moved 0:200.0,426.0")) << traceText();
+    EXPECT_TRUE(waitFor("touches-moved 0:300.0,376.0")) << traceText();
+    EXPECT_TRUE(waitFor("touches-ended 0:300.0,376.0")) << traceText();
+}
+
+TEST_F(ProgramTest, WheelIsAPinchAboutThePointer) {
+    xdotool({"mousemove", "--window", window, "400", "300", "click", "4"});
+    // Two fingers 100 points apart around the pointer, moved 15 % apart.
+    EXPECT_TRUE(waitFor("touches-began 0:350.0,276.0 1:450.0,276.0")) << traceText();
+    EXPECT_TRUE(waitFor("touches-moved 0:342.5,276.0 1:457.5,276.0")) << traceText();
+    EXPECT_TRUE(waitFor("touches-ended 0:342.5,276.0 1:457.5,276.0")) << traceText();
+    xdotool({"click", "5"});
+    EXPECT_TRUE(waitFor("touches-moved 0:356.5,276.0 1:443.5,276.0")) << "wheel down zooms out\n" << traceText();
+}
+
+TEST_F(ProgramTest, EscapeIsTheBackKeyAndTheDemoQuitsOnIt) {
+    xdotool({"mousemove", "--window", window, "20", "20", "key", "Escape"});
+    EXPECT_TRUE(waitFor("key-released Back")) << traceText();
+    EXPECT_EQ(gui::waitFor(pid, 10), 0) << "the program should end cleanly";
+    pid = -1;
+    EXPECT_TRUE(has("quit")) << traceText();
+}
+
+TEST_F(ProgramTest, CtrlCQuitsLikeClosingTheWindow) {
+    ASSERT_EQ(kill(pid, SIGINT), 0);
+    EXPECT_EQ(gui::waitFor(pid, 10), 0);
+    pid = -1;
+    EXPECT_TRUE(has("quit")) << traceText();
+}
