@@ -14,6 +14,7 @@
 #include "engine/director.h"
 #include "engine/sdl/desktop.h"
 #include "platform/AppDelegate.h"
+#include "support/sdl_events.h"
 #include "support/temp_folder.h"
 #include "xserver.h"
 
@@ -25,13 +26,7 @@ struct Delivery {
 };
 
 SDL_Event fingerEvent(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = 4242;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
+    return testsupport::fingerEvent(type, 4242, id, x, y);
 }
 
 SDL_Event windowEvent(Uint8 what) {

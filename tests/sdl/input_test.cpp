@@ -10,6 +10,7 @@
 
 #include "engine/input.h"
 #include "engine/sdl/input.h"
+#include "support/sdl_events.h"
 
 using engine::Vec2;
 
@@ -74,13 +75,7 @@ SDL_Event wheel(float notches, int x, int y) {
 }
 
 SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = 77;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
+    return testsupport::fingerEvent(type, 77, id, x, y);
 }
 
 SDL_Event key(Uint32 type, SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
