@@ -90,6 +90,7 @@ bool GameScene::parseSVGText(const std::string& description, float groundRestitu
         return false;
     };
     if (!world) return refuse("no physics world to load the level into");
+    if (!panZoomLayer) return refuse("no camera layer to draw the level in");
 
     std::string error;
     std::optional<ShapeDescription> parsed = parseShapeDescription(description, error);
@@ -210,16 +211,14 @@ bool GameScene::parseSVGText(const std::string& description, float groundRestitu
     vehicleStartPoints = std::move(starts);
     vehicleFinishPoints = std::move(finishes);
     for (auto& a : made.anchors) {
-        if (panZoomLayer) panZoomLayer->addChild(a->sprite, 203);
+        panZoomLayer->addChild(a->sprite, 203);
         anchors.push_back(a.release());
     }
     for (auto& s : made.ground) staticBodies.push_back(s.release());
     for (auto& c : made.conns) {
-        if (panZoomLayer) {
-            panZoomLayer->addChild(c->sprite, 201);
-            if (c->endMarkerA) panZoomLayer->addChild(c->endMarkerA, 201);
-            if (c->endMarkerB) panZoomLayer->addChild(c->endMarkerB, 201);
-        }
+        panZoomLayer->addChild(c->sprite, 201);
+        if (c->endMarkerA) panZoomLayer->addChild(c->endMarkerA, 201);
+        if (c->endMarkerB) panZoomLayer->addChild(c->endMarkerB, 201);
         conns.push_back(c.release());
     }
     for (auto& b : made.blockedAreas) blockedAreas.push_back(b.release());

@@ -10,28 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <box2d/box2d.h>
-
-struct SVGcircle {
-    float x = 0.0f;
-    float y = 0.0f;
-    std::string id;
-    float r = 0.0f;
-};
-
-struct SVGrect {
-    float width = 0.0f;
-    float height = 0.0f;
-    std::string id;
-    float x = 0.0f;
-    float y = 0.0f;
-    float angle = 0.0f;
-};
-
-struct SVGpoly {
-    std::string id;
-    std::vector<b2Vec2> points;
-};
+#include "level/ShapeElements.h"
 
 struct ShapeDescription {
     float width = 0.0f;

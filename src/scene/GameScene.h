@@ -64,7 +64,8 @@ public:
     std::vector<Vehicle*> vehicles;
     float gravity = 9.81f;
 
-    // Rebuilds the physics world: every object gets a fresh body.
+    // Rebuilds the physics world: every object gets a fresh body and fresh
+    // pictures in panZoomLayer, which must exist once there are objects.
     void resetWorld();
     // Deletes every world object; the physics world is not touched.
     void clearObjects();
@@ -82,7 +83,8 @@ public:
     std::string levelLoadError;  // why the last description was refused
 
     static std::string getLevel(int level);
-    // Loads the level's description into the scene and the current world.
+    // Loads the level's description into the scene, the current world and
+    // panZoomLayer.
     // A malformed description loads nothing, leaves the reason in
     // levelLoadError and returns false.
     bool parseSVG(int level, float groundRestitution);

@@ -75,7 +75,11 @@ class LevelFuzz : public WorldSceneTest {};
 TEST_F(LevelFuzz, DamagedDescriptionsNeverCrashAndLoadWholeOrNotAtAll) {
     int loaded = 0, refused = 0;
     for (const std::string& text : damagedDescriptions()) {
+        struct Sweep {
+            ~Sweep() { engine::NodePool::sweep(); }
+        } sweepAfter;
         GameScene s;
+        s.retain();
         s.panZoomLayer = PanZoomLayer::create();
         s.addChild(s.panZoomLayer);
         s.resetWorld();

@@ -182,13 +182,12 @@ TEST(LevelTable, HoldsFiftyLevelsAndNothingElse) {
     for (int outside : {0, -1, 51, 1000}) EXPECT_EQ(GameScene::getLevel(outside), "") << outside;
 }
 
-TEST(LevelTable, EveryWrittenLevelLoads) {
-    world_atlas::install();
+TEST_F(LevelLoader, EveryWrittenLevelLoads) {
     for (int level = 1; level <= kLevelCount; ++level) {
         if (GameScene::getLevel(level).empty()) continue;
-        GameScene scene;
-        scene.resetWorld();
-        EXPECT_TRUE(scene.parseSVG(level, 0.1f)) << "level " << level << ": " << scene.levelLoadError;
+        scene->clearObjects();
+        scene->resetWorld();
+        EXPECT_TRUE(scene->parseSVG(level, 0.1f)) << "level " << level << ": " << scene->levelLoadError;
     }
 }
 

@@ -92,8 +92,12 @@ TEST_F(LevelRefusal, MissingPicturesUndoEverythingAlreadyBuilt) {
     world_atlas::install();
 }
 
-TEST(LevelRefusalWithoutWorld, NeedsAWorld) {
+TEST(LevelRefusalWithoutWorld, NeedsAWorldAndACameraLayer) {
     GameScene scene;
     EXPECT_FALSE(scene.parseSVG(1, 0.1f));
-    EXPECT_FALSE(scene.levelLoadError.empty());
+    EXPECT_NE(scene.levelLoadError.find("world"), std::string::npos);
+    scene.resetWorld();
+    EXPECT_FALSE(scene.parseSVG(1, 0.1f));
+    EXPECT_NE(scene.levelLoadError.find("camera"), std::string::npos);
+    EXPECT_EQ(scene.world->GetBodyCount(), 0);
 }

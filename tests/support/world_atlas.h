@@ -3,7 +3,6 @@
 // roads), written at test time, for tests that build world objects before
 // the game's own sheet is loaded.
 
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,15 +64,10 @@ inline std::string plistText(const std::string& without = "") {
 // Writes the picture into the data folder and loads the sheet, leaving out
 // the frame named `without`. Returns false with the reason in `error`.
 inline bool install(std::string* error = nullptr, const std::string& without = "") {
+    // Test cases of one program run side by side over one data folder: the
+    // picture is replaced whole, never seen half written.
     const std::string dir = engine::Files::dataFolder();
-    std::FILE* f = std::fopen((dir + "/world_atlas.png").c_str(), "wb");
-    if (!f) {
-        if (error) *error = "cannot write " + dir + "/world_atlas.png";
-        return false;
-    }
-    const std::string png = pngHeader(256, 256);
-    std::fwrite(png.data(), 1, png.size(), f);
-    std::fclose(f);
+    if (!engine::Files::writeFileAtomic(dir + "/world_atlas.png", pngHeader(256, 256), error)) return false;
     return engine::SpriteFrameCache::instance().addSpriteFramesFromText(plistText(without), dir, error);
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/PanZoomLayer.h"
+#include "engine/node.h"
 #include "scene/GameScene.h"
 #include "support/world_atlas.h"
 
@@ -17,9 +18,15 @@ protected:
         std::string error;
         ASSERT_TRUE(world_atlas::install(&error)) << error;
         scene = std::make_unique<GameScene>();
+        scene->retain();  // ours, not the sweep's
         scene->panZoomLayer = PanZoomLayer::create();
         scene->addChild(scene->panZoomLayer);
         scene->resetWorld();
+    }
+    // Without a director nobody else sweeps the pictures that left the layer.
+    void TearDown() override {
+        scene.reset();
+        engine::NodePool::sweep();
     }
 
     // Loads a description with the game's ground restitution.
