@@ -1,7 +1,11 @@
 #include "level_source.h"
 
+#include "LevelDescriptions.h"
+
 namespace content {
 
-std::string levelText(int) { return ""; }
+static_assert(kLevelCount == ::kLevelCount);
+
+std::string levelText(int level) { return std::string(levelDescriptionText(level)); }
 
 }  // namespace content

@@ -5,7 +5,7 @@
 
 namespace content {
 
-constexpr int kLevelCount = 50;
+constexpr int kLevelCount = 50;  // levels the game has
 
 // The level's description text; empty while the level has none.
 std::string levelText(int level);
