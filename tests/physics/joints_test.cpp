@@ -208,14 +208,19 @@ TEST_F(Pins, ForcesAreComparedAfterRoundingToHundredths) {
     anchorAt(0, 10);
     beam(WoodBeam, {0, 10}, {3, 10});
     startRun();
-    scene->world->Step(scene->stepSeconds, 8, 3);
-    const float raw = pin(0)->joint->GetReactionForce(scene->reactionRate).Length();
-    // A limit that the raw force exceeds, by less than the rounding, still holds.
-    const float limit = GameScene::twoDecimal(raw);
-    pin(0)->maxForce = std::min(limit, std::nextafter(raw, 0.0f));
-    if (pin(0)->maxForce < limit) GTEST_SKIP() << "force rounded up";
-    scene->checkStageJoints();
-    EXPECT_EQ(scene->stageJoints.size(), 1u);
+    // Swing until the pin's force has a third decimal that rounds down.
+    for (int i = 0; i < 50; ++i) {
+        scene->world->Step(scene->stepSeconds, 8, 3);
+        const float raw = pin(0)->joint->GetReactionForce(scene->reactionRate).Length();
+        const float rounded = GameScene::twoDecimal(raw);
+        if (!(rounded < raw)) continue;
+        // The raw force exceeds this limit, by less than the rounding: it holds.
+        pin(0)->maxForce = rounded;
+        scene->checkStageJoints();
+        EXPECT_EQ(scene->stageJoints.size(), 1u) << raw << " against " << rounded;
+        return;
+    }
+    FAIL() << "no force that rounds down in 50 steps";
 }
 
 TEST_F(Pins, APinPulledMoreThanHalfAUnitApartBreaks) {
