@@ -1,6 +1,6 @@
 // The desktop runner in this process, on the private X server: SDL finger
 // events (which xdotool cannot make) pushed into SDL's queue, window focus
-// going and coming back, and quitting.
+// going and coming back, and closing the window.
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ void pushTogether(SDL_Event a, SDL_Event b) {
 
 } // namespace
 
-TEST(DesktopTest, TwoFingersAtOnceFocusAndQuitThroughTheRealLoop) {
+TEST(DesktopTest, TwoFingersAtOnceFocusAndClosingThroughTheRealLoop) {
     gui::XServer x;
     ASSERT_TRUE(x.start());
     setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -106,15 +106,14 @@ TEST(DesktopTest, TwoFingersAtOnceFocusAndQuitThroughTheRealLoop) {
         SDL_Event gained = windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
         SDL_PushEvent(&gained);
         pause();
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+        SDL_Event close = windowEvent(SDL_WINDOWEVENT_CLOSE);
+        SDL_PushEvent(&close);
     });
     int status = engine::sdl::runDesktop(app, options);
     player.join();
 
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(terminated);
+    EXPECT_TRUE(terminated) << "closing the window runs the terminate hook";
     ASSERT_EQ(deliveries.size(), 3u);
     EXPECT_EQ(deliveries[0].phase, "began");
     EXPECT_EQ(deliveries[0].touches, 2u) << "both fingers in one delivery";
