@@ -8,21 +8,10 @@
 #include <vector>
 
 #include "engine/files.h"
+#include "engine/test_atlas.h"
 #include "engine/texture.h"
 
 namespace world_atlas {
-
-// A PNG signature and header of the given size: the engine reads only the
-// size and never decodes pixels without a display.
-inline std::string pngHeader(unsigned w, unsigned h) {
-    std::string s("\x89PNG\r\n\x1a\n", 8);
-    s += std::string("\0\0\0\x0dIHDR", 8);
-    for (unsigned v : {w, h})
-        for (int shift = 24; shift >= 0; shift -= 8) s += char((v >> shift) & 0xff);
-    s += std::string("\x08\x06\0\0\0", 5);
-    s += std::string(4, '\0');
-    return s;
-}
 
 struct Frame {
     const char* name;
@@ -67,7 +56,7 @@ inline bool install(std::string* error = nullptr, const std::string& without = "
     // Test cases of one program run side by side over one data folder: the
     // picture is replaced whole, never seen half written.
     const std::string dir = engine::Files::dataFolder();
-    if (!engine::Files::writeFileAtomic(dir + "/world_atlas.png", pngHeader(256, 256), error)) return false;
+    if (!engine::Files::writeFileAtomic(dir + "/world_atlas.png", test_atlas::pngHeader(256, 256), error)) return false;
     return engine::SpriteFrameCache::instance().addSpriteFramesFromText(plistText(without), dir, error);
 }
 
