@@ -3,10 +3,10 @@
 
 #include "vehicles/Vehicle.h"
 
-#include <cstdint>
 #include <cstdio>
 
 #include "engine/sprite.h"
+#include "physics/BodyUserData.h"
 #include "state/GameManager.h"
 
 namespace {
@@ -55,11 +55,9 @@ engine::Sprite* makePicture(const std::string& frameName, b2Body* body, float wi
     const float ppm = GameManager::MyApplication()->pixelsPerMeter;
     const b2Vec2 p = body->GetPosition();
     picture->setPosition(p.x * ppm, p.y * ppm);
-    const engine::Size& content = picture->getContentSize();
-    if (content.width > 0.0f) picture->setScaleX(width * ppm / content.width);
-    if (content.height > 0.0f) picture->setScaleY(height * ppm / content.height);
+    scaleSpriteTo(picture, width * ppm, height * ppm);
     picture->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
-    body->GetUserData().pointer = reinterpret_cast<uintptr_t>(picture);
+    setBodySprite(body, picture);
     return picture;
 }
 

@@ -91,8 +91,10 @@ bool Vehicle::parseSVG(VehicleType partType, const std::string& key, int index, 
     if (part->body) return false;  // already built
 
     const std::string text = partType == VehicleType::Trailer ? getPartVehicle(key) : getVehicle(partType);
-    VehicleDescription d;
-    if (!readVehicleDescription(text, d)) return false;
+    std::string error;
+    const std::optional<ShapeDescription> read = readVehicleDescription(text, error);
+    if (!read) return false;
+    const ShapeDescription& d = *read;
     for (const SVGrect& r : d.rects)
         if (isVehicleFixture(r.id) && !boxIsBuildable(r)) return false;
     for (const SVGcircle& c : d.circles)
@@ -141,8 +143,10 @@ bool Vehicle::parseLoadSVG(const std::string& key, int slotIndex, float density,
     if (slotIndex < 0 || static_cast<size_t>(slotIndex) >= slots.size()) return false;
     VehicleLoad* load = slots[slotIndex];
 
-    VehicleDescription d;
-    if (!readVehicleDescription(getLoadVehicle(key), d)) return false;
+    std::string error;
+    const std::optional<ShapeDescription> read = readVehicleDescription(getLoadVehicle(key), error);
+    if (!read) return false;
+    const ShapeDescription& d = *read;
     for (const SVGrect& r : d.rects)
         if (r.id == "load" && !boxIsBuildable(r)) return false;
     for (const SVGcircle& c : d.circles)
