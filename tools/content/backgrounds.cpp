@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "jpeg.h"
+#include "level/LevelCatalogue.h"
 #include "level_source.h"
 #include "paint.h"
 #include "pictures.h"
@@ -179,9 +180,18 @@ void paintLevel(cairo_t* cr, cairo_surface_t* surface, int level, const Shapes* 
   sky(cr, kWidth, kHeight, pal.skyTop, pal.skyBottom, horizon + 80);
   sun(cr, rnd.range(140, 880), rnd.range(70, 140), 34, pal.sun);
   clouds(cr, kWidth, 50, std::fmax(90.0, horizon - 220), 4, 30, rnd);
+  // Something different far off: a town, snowy peaks or wooded hills.
+  const bool townLevel = level == 7 || level == 29 || level == 32 || level == 37 || level == 39 || level == 50;
+  if (level % 3 == 0 && !townLevel) mountains(cr, kWidth, horizon - 60, 190, mix(pal.farHills, pal.skyTop, 0.25), rnd);
   hills(cr, kWidth, horizon - 110, 50, kHeight, pal.farHills, rnd);
-  hills(cr, kWidth, horizon - 40, 32, kHeight, pal.nearHills, rnd, 0.7, 22);
-  water(cr, kWidth, kHeight - std::fmax(40.0, 1.2 * w.k), kHeight, pal.water, rnd);
+  if (townLevel) town(cr, kWidth, horizon - 40, 120, mix(pal.farHills, pal.nearHills, 0.5), rnd);
+  hills(cr, kWidth, horizon - 40, 32, kHeight, pal.nearHills, rnd, townLevel ? 0.0 : 0.7, 22);
+  // Rivers run under the road levels; the railways cross deep valleys.
+  double floor = kHeight - std::fmax(40.0, 1.2 * w.k);
+  if (LevelCatalogue::wayTypeForLevel(level) == 1)
+    valley(cr, kWidth, horizon + 40, kHeight, pal.nearHills, rnd);
+  else
+    water(cr, kWidth, floor, kHeight, pal.water, rnd);
   if (!s) {
     // No description yet: a plain meadow along the bottom.
     Random flat(static_cast<uint32_t>(level));

@@ -98,4 +98,76 @@ void water(cairo_t* cr, double w, double top, double bottom, uint32_t rgb, Rando
   }
 }
 
+void valley(cairo_t* cr, double w, double top, double bottom, uint32_t rgb, Random& rnd) {
+  // The hills fade down into blue shade, so the floor reads as far below.
+  uint32_t deep = mix(rgb, 0x1b2f45, 0.45);
+  cairo_pattern_t* shade = cairo_pattern_create_linear(0, top, 0, bottom);
+  double r = ((deep >> 16) & 0xff) / 255.0, g = ((deep >> 8) & 0xff) / 255.0, b = (deep & 0xff) / 255.0;
+  cairo_pattern_add_color_stop_rgba(shade, 0, r, g, b, 0.0);
+  cairo_pattern_add_color_stop_rgba(shade, 1, r, g, b, 0.9);
+  cairo_rectangle(cr, 0, top, w, bottom - top);
+  cairo_set_source(cr, shade);
+  cairo_fill(cr);
+  cairo_pattern_destroy(shade);
+  uint32_t pine = mix(rgb, 0x12243a, 0.45);
+  for (double x = rnd.range(-10, 10); x < w + 20; x += rnd.range(12, 26)) {
+    double hgt = rnd.range(26, 54), base = bottom + 4, half = hgt * 0.28;
+    cairo_move_to(cr, x, base - hgt);
+    cairo_line_to(cr, x + half, base);
+    cairo_line_to(cr, x - half, base);
+    cairo_close_path(cr);
+  }
+  setColor(cr, pine);
+  cairo_fill(cr);
+  // Mist over the treetops.
+  cairo_rectangle(cr, 0, bottom - 70, w, 70);
+  cairo_pattern_t* mist = cairo_pattern_create_linear(0, bottom - 70, 0, bottom);
+  cairo_pattern_add_color_stop_rgba(mist, 0, 1, 1, 1, 0.0);
+  cairo_pattern_add_color_stop_rgba(mist, 1, 1, 1, 1, 0.22);
+  cairo_set_source(cr, mist);
+  cairo_fill(cr);
+  cairo_pattern_destroy(mist);
+}
+
+void mountains(cairo_t* cr, double w, double baseY, double height, uint32_t rgb, Random& rnd) {
+  for (double x = rnd.range(-80, 0); x < w + 80;) {
+    double half = rnd.range(90, 170), peak = height * rnd.range(0.6, 1.0);
+    double px = x + half, py = baseY - peak;
+    cairo_move_to(cr, x, baseY + 2);
+    cairo_line_to(cr, px, py);
+    cairo_line_to(cr, x + 2 * half, baseY + 2);
+    cairo_close_path(cr);
+    setColor(cr, rgb);
+    cairo_fill(cr);
+    // Snow cap: the top fifth, with a soft zigzag lower edge.
+    double capY = py + peak * 0.22, capHalf = half * 0.22;
+    cairo_move_to(cr, px, py);
+    cairo_line_to(cr, px + capHalf, capY);
+    cairo_line_to(cr, px + capHalf * 0.35, capY - peak * 0.05);
+    cairo_line_to(cr, px, capY + peak * 0.02);
+    cairo_line_to(cr, px - capHalf * 0.4, capY - peak * 0.05);
+    cairo_line_to(cr, px - capHalf, capY);
+    cairo_close_path(cr);
+    setColor(cr, mix(rgb, 0xffffff, 0.75));
+    cairo_fill(cr);
+    x += half * rnd.range(1.1, 1.7);
+  }
+}
+
+void town(cairo_t* cr, double w, double baseY, double height, uint32_t rgb, Random& rnd) {
+  for (double x = rnd.range(-20, 0); x < w + 20;) {
+    double bw = rnd.range(26, 60), bh = height * rnd.range(0.3, 1.0);
+    roundedRect(cr, x, baseY - bh, bw, bh + 4, 3);
+    setColor(cr, rgb);
+    cairo_fill(cr);
+    // A few lit windows.
+    for (double wy = baseY - bh + 8; wy < baseY - 8; wy += 12)
+      for (double wx = x + 6; wx < x + bw - 8; wx += 10)
+        if (rnd.next() < 0.35) cairo_rectangle(cr, wx, wy, 4, 5);
+    setColor(cr, mix(rgb, 0xffffff, 0.45));
+    cairo_fill(cr);
+    x += bw + rnd.range(2, 14);
+  }
+}
+
 }  // namespace content

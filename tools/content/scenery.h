@@ -42,5 +42,11 @@ void clouds(cairo_t* cr, double w, double yMin, double yMax, int count, double s
 void hills(cairo_t* cr, double w, double crestY, double amplitude, double bottom, uint32_t rgb, Random& rnd,
            double treeChance = 0.0, double treeSize = 0.0);
 void water(cairo_t* cr, double w, double top, double bottom, uint32_t rgb, Random& rnd);
+// A deep valley floor in haze, with pines far below.
+void valley(cairo_t* cr, double w, double top, double bottom, uint32_t rgb, Random& rnd);
+// Far-off snowy peaks.
+void mountains(cairo_t* cr, double w, double baseY, double height, uint32_t rgb, Random& rnd);
+// A far-off town skyline.
+void town(cairo_t* cr, double w, double baseY, double height, uint32_t rgb, Random& rnd);
 
 }  // namespace content
