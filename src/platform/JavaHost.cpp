@@ -74,6 +74,11 @@ bool JavaHost::isRunning() {
 bool JavaHost::start() {
     Host& h = host();
     if (h.state != State::NotStarted) return h.state == State::Running;
+    // Tools and sanitizer builds run without the Java side, on purpose.
+    if (const char* off = std::getenv("SPANWRIGHT_NO_JAVA"); off && *off && std::string(off) != "0") {
+        h.state = State::Failed;
+        return false;
+    }
 
     const std::string cp = classPath();
     if (cp.empty()) {

@@ -8,7 +8,8 @@
 // (the game keeps Ctrl-C and its own signals) and writes any crash report to
 // hs_err_<pid>.log in the data folder.
 //
-// Without a JVM the game runs on: every Java call gives its default, and one
+// SPANWRIGHT_NO_JAVA=1 keeps the JVM from starting (tools, sanitizer
+// builds). Without a JVM the game runs on: every Java call gives its default, and one
 // message on stderr says why.
 
 #include <jni.h>

@@ -6,20 +6,34 @@ namespace {
 
 const char* const kClass = "com/morvelt/utils/NativeUtils";
 
+NativeUtils::Observer& observer() {
+    static NativeUtils::Observer o;
+    return o;
+}
+
+void observe(const char* method, long long value) {
+    if (observer()) observer()(method, value);
+}
+
 void callVoid(const char* method) {
+    observe(method, 0);
     JniHelpers::callStaticVoidMethod(kClass, method, "()V");
 }
 
 // The Java methods take their own name first, then the value.
 void callWithLong(const char* method, long long value) {
+    observe(method, value);
     JniHelpers::callStaticVoidMethod(kClass, method, "(Ljava/lang/String;J)V", method, value);
 }
 
 void callWithInt(const char* method, int value) {
+    observe(method, value);
     JniHelpers::callStaticVoidMethod(kClass, method, "(Ljava/lang/String;I)V", method, value);
 }
 
 } // namespace
+
+void NativeUtils::setObserver(Observer o) { observer() = std::move(o); }
 
 void NativeUtils::showRewards() { callVoid("showRewards"); }
 // The value is not passed on: the share text is the Java side's.

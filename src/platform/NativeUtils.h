@@ -3,8 +3,15 @@
 // com/morvelt/utils/NativeUtils. Without the Java side every call does
 // nothing.
 
+#include <functional>
+
 class NativeUtils {
 public:
+    // Sees every service call the game makes (method name and value), Java
+    // side or not; tests use it to check what the game asked for.
+    using Observer = std::function<void(const char* method, long long value)>;
+    static void setObserver(Observer observer);
+
     static void showRewards();
     static void showShare(int value);
     static void showAd(int kind);  // 0 run stopped, 1 carousel after a win, 2 back key

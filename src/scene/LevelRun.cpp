@@ -65,6 +65,7 @@ bool runLevel(int level, const std::string& construction, double maxSeconds, Lev
     game->tutorialOneActive = game->tutorialTwoActive = false;
     game->RemovePopup();
 
+    gm->fuel = 100.0;  // every simulated run starts with a full tank
     game->ActionPlay(nullptr);
     if (game->sceneMode != 0) {
         error = "the run did not start";

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "physics/Conn.h"
+#include "platform/NativeUtils.h"
+#include "vehicles/Vehicle.h"
 #include "scene_fixture.h"
 
 TEST_F(SceneTest, FixedStepsKeepTheRemainderAndDropWhatIsBeyondFive) {
@@ -91,4 +93,37 @@ TEST_F(SceneTest, SaveAndRestoreRoundTrip) {
     EXPECT_EQ(game->beamsUsed, 2);
     game->save();
     EXPECT_EQ(gm->getGameDataString("LevelData_6"), "03100307:21102107:END");
+}
+
+TEST_F(SceneTest, StoppingARunAsksForAnAdOnlyFromLevelThreeOn) {
+    std::vector<long long> ads;
+    NativeUtils::setObserver([&](const char* method, long long v) {
+        if (std::string(method) == "showAd") ads.push_back(v);
+    });
+    for (int level : {2, 6}) {
+        ads.clear();
+        GameScene* game = open(level);
+        ASSERT_NE(game, nullptr);
+        game->ActionPlay(nullptr);
+        engine::Director::instance().advance(0.1);
+        game->ActionCancel(nullptr);
+        EXPECT_EQ(ads, level > 2 ? std::vector<long long>{0} : std::vector<long long>{}) << level;
+        engine::Director::instance().end();
+    }
+    NativeUtils::setObserver(nullptr);
+}
+
+TEST_F(SceneTest, ALevelIsWonOnlyWhenEveryVehicleHasArrived) {
+    GameScene* game = open(1);
+    ASSERT_NE(game, nullptr);
+    game->addObject(WoodBeam, b2Vec2(12, 6), b2Vec2(9, 9), true, false);
+    game->ActionPlay(nullptr);
+    // A second vehicle that stands still behind the first and never reaches its line.
+    auto* late = new Vehicle(game->world, VehicleType::Truck, 45, 0.1f, b2Vec2(-7.8f, 6), b2Vec2(0.0f, 0), 1, 1, 800,
+                             b2Vec2(20, 6), true);
+    late->resetToStart(true);
+    game->vehicles.push_back(late);
+    for (int i = 0; i < 900 && game->sceneMode == 0; ++i) engine::Director::instance().mainLoop(1.0f / 60.0f);
+    EXPECT_EQ(game->sceneMode, 0) << "one of two vehicles arrived";
+    EXPECT_EQ(game->finishedVehicles, 1);
 }

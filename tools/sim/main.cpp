@@ -112,6 +112,8 @@ int main(int argc, char** argv) {
     }
     if (!haveLevel) return badInput("--level is required");
 
+    // A headless run needs no Java side: no ads, shares or analytics.
+    ::setenv("SPANWRIGHT_NO_JAVA", "1", 0);
     std::string dataFolder;
     if (!useTemporaryDataFolder(dataFolder)) {
         std::fprintf(stderr, "spanwright-sim: cannot make a temporary data folder\n");
