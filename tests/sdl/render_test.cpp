@@ -6,6 +6,7 @@
 
 #include "engine/draw_node.h"
 #include "engine/label.h"
+#include "engine/progress_timer.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "sdl_fixture.h"
@@ -236,3 +237,138 @@ TEST_P(OffscreenTest, SavedScreenshotIsThePictureDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(Renderers, OffscreenTest, ::testing::Values("opengl", "software"),
                          [](const auto& info) { return std::string(info.param); });
+
+namespace {
+
+// Bounding box of the pixels `pick` accepts, in window pixels.
+struct PixelBox {
+    int minX = 1 << 20, minY = 1 << 20, maxX = -1, maxY = -1;
+    bool empty() const { return maxX < 0; }
+};
+
+template <typename Pick>
+PixelBox boxOf(const engine::sdl::Pixels& pixels, Pick pick) {
+    PixelBox b;
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+            if (!pick(pixels.at(x, y))) continue;
+            b.minX = std::min(b.minX, x), b.maxX = std::max(b.maxX, x);
+            b.minY = std::min(b.minY, y), b.maxY = std::max(b.maxY, y);
+        }
+    }
+    return b;
+}
+
+bool isWhiteText(const Color4B& c) { return c.r > 128 && c.g > 128 && c.b > 128; }
+
+} // namespace
+
+TEST_P(OffscreenTest, LabelTextSitsInItsBoxAsAligned) {
+    // A 400 x 200 box with its bottom-left corner at (300, 200) on the screen.
+    struct Case {
+        engine::HAlign h;
+        engine::VAlign v;
+        const char* where;
+    } cases[] = {
+        {engine::HAlign::Left, engine::VAlign::Top, "top left"},
+        {engine::HAlign::Center, engine::VAlign::Center, "centre"},
+        {engine::HAlign::Right, engine::VAlign::Bottom, "bottom right"},
+    };
+    for (const Case& c : cases) {
+        auto* scene = engine::Scene::create();
+        auto* label = engine::Label::create("Mm", kFont, 40, engine::Size(400, 200), c.h, c.v);
+        label->setAnchorPoint(Vec2(0, 0));
+        label->setPosition(Vec2(300, 200));
+        scene->addChild(label);
+        drawScene(scene);
+        PixelBox text = boxOf(pixels, isWhiteText);
+        ASSERT_FALSE(text.empty()) << c.where;
+        // Window pixels: the box spans x 300..700 and y 176..376.
+        float midX = (text.minX + text.maxX) / 2.0f, midY = (text.minY + text.maxY) / 2.0f;
+        EXPECT_GE(text.minX, 300) << c.where;
+        EXPECT_LE(text.maxX, 700) << c.where;
+        EXPECT_GE(text.minY, 176) << c.where;
+        EXPECT_LE(text.maxY, 376) << c.where;
+        switch (c.h) {
+            case engine::HAlign::Left: EXPECT_LT(text.minX, 310) << c.where; break;
+            case engine::HAlign::Center: EXPECT_NEAR(midX, 500, 6) << c.where; break;
+            case engine::HAlign::Right: EXPECT_GT(text.maxX, 690) << c.where; break;
+        }
+        switch (c.v) {
+            case engine::VAlign::Top: EXPECT_LT(text.minY, 196) << c.where; break;
+            case engine::VAlign::Center: EXPECT_NEAR(midY, 276, 10) << c.where; break;
+            case engine::VAlign::Bottom: EXPECT_GT(text.maxY, 356) << c.where; break;
+        }
+    }
+}
+
+TEST_P(OffscreenTest, LongTextWrapsInsideItsBoxWidth) {
+    auto* scene = engine::Scene::create();
+    auto* label = engine::Label::create("wrap this rather long line of text inside the box", kFont, 24,
+                                        engine::Size(200, 300), engine::HAlign::Center, engine::VAlign::Top);
+    label->setAnchorPoint(Vec2(0, 0));
+    label->setPosition(Vec2(100, 100));
+    scene->addChild(label);
+    drawScene(scene);
+    PixelBox text = boxOf(pixels, isWhiteText);
+    ASSERT_FALSE(text.empty());
+    EXPECT_GE(text.minX, 100);
+    EXPECT_LE(text.maxX, 300);
+    EXPECT_GT(text.maxY - text.minY, 60) << "several lines";
+}
+
+TEST_P(OffscreenTest, RadialProgressShowsTheSweptPartClockwiseFromTwelve) {
+    auto* scene = engine::Scene::create();
+    auto* timer = engine::ProgressTimer::create(engine::Sprite::create(writeQuadrantTexture(folder.path())));
+    timer->setScale(8.0f);  // 128 x 128 points
+    timer->setPosition(Vec2(512, 288));
+    timer->setPercentage(25.0f);
+    scene->addChild(timer);
+    drawScene(scene);
+    // A quarter turn from 12 o'clock: only the top-right quadrant.
+    EXPECT_TRUE(near(at(512 + 32, 288 + 32), kGreen));
+    EXPECT_TRUE(near(at(512 - 32, 288 + 32), kBlack));
+    EXPECT_TRUE(near(at(512 - 32, 288 - 32), kBlack));
+    EXPECT_TRUE(near(at(512 + 32, 288 - 32), kBlack));
+    timer->setPercentage(75.0f);
+    redraw();
+    EXPECT_TRUE(near(at(512 + 32, 288 - 32), kWhite));
+    EXPECT_TRUE(near(at(512 - 32, 288 - 32), kBlue));
+    EXPECT_TRUE(near(at(512 - 32, 288 + 32), kBlack));
+}
+
+TEST_P(OffscreenTest, ZOrderAndVisibilityDecideWhatShows) {
+    auto* scene = engine::Scene::create();
+    auto* front = engine::LayerColor::create(kRed, 100, 100);
+    auto* back = engine::LayerColor::create(kGreen, 100, 100);
+    auto* hidden = engine::LayerColor::create(kBlue, 100, 100);
+    front->setPosition(Vec2(100, 100));
+    back->setPosition(Vec2(150, 100));
+    hidden->setPosition(Vec2(120, 100));
+    hidden->setVisible(false);
+    scene->addChild(front, 2);  // added first, drawn last
+    scene->addChild(back, 1);
+    scene->addChild(hidden, 3);
+    drawScene(scene);
+    EXPECT_TRUE(near(at(175, 150), kRed)) << "the higher z-order covers the overlap";
+    EXPECT_TRUE(near(at(225, 150), kGreen));
+    EXPECT_TRUE(near(at(110, 150), kRed)) << "an invisible layer draws nothing";
+}
+
+TEST_P(OffscreenTest, SlideTransitionShowsBothScenesMidway) {
+    auto* first = engine::Scene::create();
+    first->addChild(engine::LayerColor::create(kRed));
+    drawScene(first);
+    auto* second = engine::Scene::create();
+    second->addChild(engine::LayerColor::create(kBlue));
+    engine::Director& director = engine::Director::instance();
+    director.replaceScene(second, 1.0f, engine::SlideFrom::Right);
+    director.advance(0.5);
+    redraw();
+    // Half way: the new scene has come in over the right half.
+    EXPECT_TRUE(near(at(200, 288), kRed));
+    EXPECT_TRUE(near(at(800, 288), kBlue));
+    director.advance(0.6);
+    redraw();
+    EXPECT_TRUE(near(at(200, 288), kBlue));
+}
