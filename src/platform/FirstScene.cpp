@@ -1,10 +1,12 @@
 #include "platform/FirstScene.h"
 
 #include "engine/scene.h"
+#include "engine/texture.h"
 #include "platform/DemoScene.h"
+#include "scene/GameScene.h"
 #include "state/GameManager.h"
 
-std::vector<std::string> startSceneNames() { return {"demo"}; }
+std::vector<std::string> startSceneNames() { return {"demo", "game"}; }
 
 engine::Scene* createFirstScene(const StartOptions& options, std::string* error) {
     if (options.level != 0) {
@@ -20,6 +22,16 @@ engine::Scene* createFirstScene(const StartOptions& options, std::string* error)
     }
     // Until the level-select menu exists, the program opens the engine demo.
     if (options.scene.empty() || options.scene == "demo") return DemoScene::create();
+    if (options.scene == "game") {
+        std::string why;
+        if (!engine::SpriteFrameCache::instance().addSpriteFramesWithFile("ss.plist", &why)) {
+            if (error) *error = why;
+            return nullptr;
+        }
+        engine::Scene* scene = GameScene::createScene();
+        if (!scene && error) *error = "the game screen could not be set up";
+        return scene;
+    }
     if (error) {
         std::string names;
         for (const std::string& n : startSceneNames()) names += (names.empty() ? "" : ", ") + n;
