@@ -28,3 +28,9 @@ std::optional<ShapeDescription> readVehicleDescription(const std::string& text, 
     }
     return d;
 }
+
+bool readLoadSlotNumber(const std::string& id, int& slotNumber) {
+    if (id.size() < 6 || id.compare(0, 5, "load_") != 0 || id[5] < '0' || id[5] > '9') return false;
+    slotNumber = id[5] - '0';
+    return true;
+}

@@ -12,3 +12,7 @@
 // past the fields, a number is out of range or a polygon has fewer than
 // two points.
 std::optional<ShapeDescription> readVehicleDescription(const std::string& text, std::string& error);
+
+// A circle id "load_" + digit names a load slot; only the one character
+// after "load_" is the slot number. False for any other id.
+bool readLoadSlotNumber(const std::string& id, int& slotNumber);

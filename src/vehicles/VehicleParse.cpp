@@ -11,11 +11,6 @@ namespace {
 
 bool isVehicleFixture(const std::string& id) { return id == "vehicle"; }
 
-bool isLoadSlot(const std::string& id) {
-    // Only the one character after "load_" is the slot number.
-    return id.size() > 5 && id.compare(0, 5, "load_") == 0 && id[5] >= '0' && id[5] <= '9';
-}
-
 // Box2D aborts on boxes without area and we want no wheel without a size.
 bool boxIsBuildable(const SVGrect& r) { return r.width > 0.0f && r.height > 0.0f; }
 bool circleIsBuildable(const SVGcircle& c) { return c.r > 0.0f; }
@@ -114,9 +109,9 @@ bool Vehicle::parseSVG(VehicleType partType, const std::string& key, int index, 
             part->anchorRear.Set(c.x, c.y);
         } else if (c.id == "anchor_front") {
             part->anchorFront.Set(c.x, c.y);
-        } else if (isLoadSlot(c.id)) {
+        } else if (int number = 0; readLoadSlotNumber(c.id, number)) {
             auto* slot = new VehicleLoad();
-            slot->slotNumber = c.id[5] - '0';
+            slot->slotNumber = number;
             slot->slotPosition.Set(c.x, c.y);
             part->loadSlots.push_back(slot);
         }

@@ -91,6 +91,24 @@ TEST(VehicleDescription, ZeroCirclesTakeTheRectangleCountFromField4) {
     EXPECT_TRUE(load.polys.empty());
 }
 
+TEST(VehicleDescription, LoadSlotNumberIsTheOneDigitAfterLoad_) {
+    struct Case {
+        const char* id;
+        bool slot;
+        int number;
+    };
+    const Case cases[] = {
+        {"load_0", true, 0}, {"load_1", true, 1},  {"load_12", true, 1}, {"load_9x", true, 9},
+        {"load_", false, 0}, {"load", false, 0},   {"load_x", false, 0}, {"Load_1", false, 0},
+        {"", false, 0},      {"vehicle", false, 0},
+    };
+    for (const Case& c : cases) {
+        int number = -1;
+        EXPECT_EQ(readLoadSlotNumber(c.id, number), c.slot) << c.id;
+        if (c.slot) EXPECT_EQ(number, c.number) << c.id;
+    }
+}
+
 TEST(TwoDecimal, RoundsHalvesAwayFromZero) {
     struct Case {
         float in;
