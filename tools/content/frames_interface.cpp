@@ -40,13 +40,14 @@ void homeButton(cairo_t* cr, int w, int h) {
 
 void undoButton(cairo_t* cr, int w, int h) {
   roundButton(cr, w, h);
-  double cx = w / 2.0, cy = h / 2.0 + 4, s = w / 100.0;
+  double cx = w / 2.0 + 3, cy = h / 2.0 + 2, s = w / 100.0, r = 19 * s;
+  // Three quarters round, over the top, ending in a head that points back down.
   cairo_new_path(cr);
-  cairo_arc(cr, cx + 2 * s, cy, 20 * s, -M_PI * 0.95, M_PI * 0.55);
+  cairo_arc(cr, cx, cy, r, M_PI, 2.45 * M_PI);
   iconStroke(cr, 8 * s);
-  cairo_move_to(cr, cx - 30 * s, cy - 14 * s);
-  cairo_line_to(cr, cx - 10 * s, cy - 16 * s);
-  cairo_line_to(cr, cx - 22 * s, cy + 6 * s);
+  cairo_move_to(cr, cx - r - 13 * s, cy - 3 * s);
+  cairo_line_to(cr, cx - r + 13 * s, cy - 3 * s);
+  cairo_line_to(cr, cx - r, cy + 15 * s);
   cairo_close_path(cr);
   iconFill(cr);
 }
@@ -234,8 +235,8 @@ void emptyStar(cairo_t* cr, int w, int h) {
   cairo_stroke(cr);
 }
 
-void lockIcon(cairo_t* cr, int w, int) {
-  double cx = w / 2.0, s = w / 100.0;
+void lockIcon(cairo_t* cr, int w, int h) {
+  double cx = w / 2.0, s = std::fmin(w / 100.0, h / 130.0);
   cairo_new_path(cr);
   cairo_arc(cr, cx, 48 * s, 26 * s, M_PI, 2 * M_PI);
   cairo_line_to(cr, cx + 26 * s, 66 * s);
@@ -283,7 +284,8 @@ void arrowFrame(cairo_t* cr, int w, int h) {
 void handFrame(cairo_t* cr, int, int h) {
   cairo_save(cr);
   cairo_translate(cr, 4, h / 2.0 - 20);
-  cairo_rotate(cr, -0.45);
+  cairo_rotate(cr, -0.3);
+  cairo_scale(cr, 0.85, 0.85);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_new_path(cr);
   // Index finger pointing left, then the fist behind it.
