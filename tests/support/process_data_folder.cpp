@@ -20,6 +20,9 @@ struct ProcessDataFolder {
         std::error_code ec;
         std::filesystem::create_directories(root, ec);
         std::string pattern = (root / "p-XXXXXX").string();
+#ifdef SPANWRIGHT_TESTS_WITHOUT_JAVA
+        ::setenv("SPANWRIGHT_NO_JAVA", "1", 1);
+#endif
         if (::mkdtemp(pattern.data())) {
             path = pattern;
             ::setenv("SPANWRIGHT_DATA_DIR", path.c_str(), 1);
