@@ -28,6 +28,7 @@ mp3() { lame --quiet -m m --cbr -b 112 --resample 44.1 "$1" "$out/$2"; }
 # Note frequencies (Hz).
 declare -A HZ=(
   [G2]=98.00 [A2]=110.00 [B2]=123.47 [C3]=130.81 [D3]=146.83 [E3]=164.81 [F2]=87.31 [G3]=196.00
+  [A3]=220.00 [B3]=246.94 [C4]=261.63 [D4]=293.66 [E4]=329.63 [F3]=174.61
   [G4]=392.00 [A4]=440.00 [B4]=493.88 [C5]=523.25 [D5]=587.33 [E5]=659.26 [F5]=698.46
   [G5]=783.99 [A5]=880.00 [B5]=987.77 [C6]=1046.50 [E6]=1318.51 [G6]=1567.98
 )
@@ -60,7 +61,20 @@ line "$work/lead.wav" 0.25 lead \
   G5 F5 E5 D5 B4 D5 G4 R
 line "$work/bass.wav" 0.5 bass \
   C3 G3 C3 G3 A2 E3 A2 E3 F2 C3 F2 C3 G2 D3 G2 B2
-sx -m -v 0.55 "$work/lead.wav" -v 0.6 "$work/bass.wav" "$work/ambler.wav" gain -n -4
+# Soft chords under it, one per bar.
+bar=0
+for chord in "C4 E4 G4" "A3 C4 E4" "F3 A3 C4" "G3 B3 D4"; do
+  notes=()
+  for n in $chord; do
+    tone "$work/pad${bar}_$n.wav" 2 sine "${HZ[$n]}" fade t 0.3 2 0.5
+    notes+=("$work/pad${bar}_$n.wav")
+  done
+  sx -m "${notes[@]}" "$work/pad$bar.wav"
+  bar=$((bar + 1))
+done
+sx "$work/pad0.wav" "$work/pad1.wav" "$work/pad2.wav" "$work/pad3.wav" "$work/pad.wav"
+sx "$work/lead.wav" "$work/lead_soft.wav" lowpass 3200 reverb 35 50 70
+sx -m -v 0.55 "$work/lead_soft.wav" -v 0.6 "$work/bass.wav" -v 0.25 "$work/pad.wav" "$work/ambler.wav" gain -n -4
 mp3 "$work/ambler.wav" ambler.mp3
 
 # Click: a short soft tick.
