@@ -1,6 +1,7 @@
 // Level backgrounds. The terrain has no sprite of its own, so each level's
 // picture paints its ground from the level description: terrain outlines,
 // blocked areas and the ground under the approach roads.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -42,7 +43,16 @@ struct World {
   double py(double y) const { return kHeight - y * k; }
 };
 
-void polyPath(cairo_t* cr, const World& w, const std::vector<Point>& pts) {
+// Every piece goes round the same way, so overlapping pieces add up rather
+// than cancel when they are filled together.
+void polyPath(cairo_t* cr, const World& w, std::vector<Point> pts) {
+  double area = 0;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const Point& a = pts[i];
+    const Point& b = pts[(i + 1) % pts.size()];
+    area += a.x * b.y - b.x * a.y;
+  }
+  if (area < 0) std::reverse(pts.begin(), pts.end());
   cairo_new_sub_path(cr);
   for (const Point& p : pts) cairo_line_to(cr, w.px(p.x), w.py(p.y));
   cairo_close_path(cr);
@@ -56,6 +66,8 @@ cairo_surface_t* groundMask(const Shapes& s, const World& w) {
   cairo_t* cr = cairo_create(mask);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   const double deep = -200;
+  // One path, filled once: pieces that share an edge leave no seam.
+  cairo_new_path(cr);
   for (const Poly& p : s.polys) {
     if (p.points.size() < 2) continue;
     if (p.id == "khai") {
@@ -68,12 +80,10 @@ cairo_surface_t* groundMask(const Shapes& s, const World& w) {
         Point a = p.points[i], b = p.points[i + 1];
         polyPath(cr, w, {a, b, {b.x, deep}, {a.x, deep}});
       }
-    } else {
-      continue;
     }
-    cairo_set_source_rgba(cr, 0, 0, 0, 1);
-    cairo_fill(cr);
   }
+  cairo_set_source_rgba(cr, 0, 0, 0, 1);
+  cairo_fill(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
   for (const Poly& p : s.polys) {
     if (p.id != "rasto") continue;
@@ -82,9 +92,9 @@ cairo_surface_t* groundMask(const Shapes& s, const World& w) {
       a.y += kRoadHalfThickness;
       b.y += kRoadHalfThickness;
       polyPath(cr, w, {a, b, {b.x, 1000}, {a.x, 1000}});
-      cairo_fill(cr);
     }
   }
+  cairo_fill(cr);
   cairo_destroy(cr);
   cairo_surface_flush(mask);
   return mask;

@@ -31,14 +31,11 @@ void line(cairo_t* cr, int w, double y, double width, uint32_t rgb, double alpha
   cairo_fill(cr);
 }
 
-// A dark edge top and bottom, and thin end caps, shared by every beam.
+// A dark edge top and bottom, shared by every beam. No end caps: roads are
+// laid end to end, and joints cover the ends of beams.
 void edges(cairo_t* cr, int w, int h, uint32_t rgb) {
   line(cr, w, 1.25, 2.5, rgb);
   line(cr, w, h - 1.25, 2.5, rgb);
-  cairo_rectangle(cr, 0, 0, 2, h);
-  cairo_rectangle(cr, w - 2, 0, 2, h);
-  setColor(cr, rgb, 0.8);
-  cairo_fill(cr);
 }
 
 void wood(cairo_t* cr, int w, int h) {
