@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "camera/PanZoomLayer.h"
 #include "physics/Conn.h"
 #include "platform/NativeUtils.h"
 #include "vehicles/Vehicle.h"
@@ -25,6 +26,11 @@ TEST_F(SceneTest, BackgroundsAndGridFollowTheLevel) {
     ASSERT_NE(game, nullptr);
     EXPECT_FALSE(game->showGrid);
     EXPECT_EQ(game->beamBudget, 1);
+    // The picture sits at the layer's origin, under everything else.
+    auto* bg = dynamic_cast<engine::Sprite*>(game->panZoomLayer->getChildren().front());
+    ASSERT_NE(bg, nullptr);
+    EXPECT_NE(bg->getTexturePath().find("bgs/bg1.jpg"), std::string::npos);
+    EXPECT_EQ(bg->getBoundingBox().origin, engine::Vec2(0, 0));
     EXPECT_EQ(game->wayType, 0);
     engine::Director::instance().end();
     game = open(6);

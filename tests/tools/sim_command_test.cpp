@@ -1,0 +1,73 @@
+// The simulator command as a user runs it: output, exit status, bad input.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include <sys/wait.h>
+
+namespace {
+
+struct SimRun {
+    int status;
+    std::string out;
+};
+
+// Arguments are fixed strings of this file, never outside input.
+SimRun sim(const std::string& args) {
+    const std::string command = std::string(SPANWRIGHT_SIM) + " " + args + " 2>&1";
+    SimRun r{-1, ""};
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 512> buf{};
+    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+    const int raw = ::pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+} // namespace
+
+TEST(SimCommand, ExitStatusTellsTheOutcome) {
+    struct Case {
+        const char* args;
+        int status;
+        const char* mentions;
+    } cases[] = {
+        {"--level 1 --construction 12060909:END", 0, "outcome: won"},
+        {"--level 1", 1, "outcome: lost"},
+        {"--level 1 --construction 12060909:END --seconds 1", 2, "outcome: timeout"},
+        {"--level 0", 3, "does not exist"},
+        {"--level 1 --construction 12060909", 3, "END"},
+        {"--level 1 --construction 1206:END", 3, "record 1"},
+        {"--level x", 3, "whole number"},
+        {"--seconds 5", 3, "--level is required"},
+        {"--level 1 --frobnicate", 3, "unknown argument"},
+        {"--level 1 --construction-file /nonexistent/file", 3, "cannot read"},
+    };
+    for (const Case& c : cases) {
+        const SimRun r = sim(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.mentions), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+TEST(SimCommand, JsonAndTextAgreeAndRunsRepeat) {
+    const SimRun text = sim("--level 2 --construction 10071305:END");
+    const SimRun json = sim("--level 2 --construction 10071305:END --json");
+    const SimRun again = sim("--level 2 --construction 10071305:END --json");
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find("stars: 3"), std::string::npos) << text.out;
+    EXPECT_NE(json.out.find("\"outcome\": \"won\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"beams_used\": 1"), std::string::npos) << json.out;
+    EXPECT_EQ(json.out, again.out);
+}
+
+TEST(SimCommand, HelpDocumentsTheCommand) {
+    const SimRun r = sim("--help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* word : {"--level", "--construction", "--construction-file", "--seconds", "--json", "Exit status"})
+        EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
