@@ -6,3 +6,5 @@ target_compile_definitions(${target} PRIVATE
 # Reads the atlas pixels to check pictures against their descriptions.
 target_link_libraries(${target} PRIVATE PkgConfig::CAIRO)
 target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/data)
+find_package(JPEG REQUIRED)
+target_link_libraries(${target} PRIVATE JPEG::JPEG)

@@ -1,0 +1,91 @@
+// Level backgrounds put the ground where the level's roads are: the picture's
+// bottom-left is world (0, 0) and its width is the level's width.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "LevelDescriptions.h"
+#include "content_support.h"
+#include "level/ShapeDescription.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class Jpeg {
+public:
+    explicit Jpeg(const std::string& path) {
+        FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) return;
+        jpeg_decompress_struct cinfo;
+        jpeg_error_mgr jerr;
+        cinfo.err = jpeg_std_error(&jerr);
+        jpeg_create_decompress(&cinfo);
+        jpeg_stdio_src(&cinfo, f);
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.out_color_space = JCS_RGB;
+        jpeg_start_decompress(&cinfo);
+        width = static_cast<int>(cinfo.output_width);
+        height = static_cast<int>(cinfo.output_height);
+        pixels.resize(static_cast<size_t>(width) * height * 3);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW row = &pixels[static_cast<size_t>(cinfo.output_scanline) * width * 3];
+            jpeg_read_scanlines(&cinfo, &row, 1);
+        }
+        jpeg_finish_decompress(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+        std::fclose(f);
+    }
+    Rgb at(int x, int y) const {
+        const unsigned char* p = &pixels[(static_cast<size_t>(y) * width + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels;
+};
+
+// Earth and grass are warmer than sky, haze and water.
+bool looksLikeGround(Rgb c) { return c.r + c.g > 2 * c.b + 40; }
+
+TEST(LevelBackgrounds, GroundLiesUnderEveryRoadAndSkyAboveIt) {
+    int checkedLevels = 0;
+    for (int level = 1; level <= kLevelCount; ++level) {
+        std::string text(levelDescriptionText(level));
+        if (text.empty()) continue;
+        SCOPED_TRACE("level " + std::to_string(level));
+        std::string error;
+        auto d = parseShapeDescription(text, error);
+        ASSERT_TRUE(d) << error;
+        Jpeg bg(contenttest::assetDir() + "/bgs/bg" + std::to_string(level) + ".jpg");
+        ASSERT_EQ(bg.width, 1024);
+        ASSERT_EQ(bg.height, 640);
+        const double k = 1024.0 / d->width;
+        auto pixel = [&](double x, double y) { return bg.at(int(x * k), int(bg.height - y * k)); };
+        int samples = 0;
+        for (const SVGpoly& road : d->polys) {
+            if (road.id != "rasto") continue;
+            for (size_t i = 0; i + 1 < road.points.size(); ++i) {
+                b2Vec2 a = road.points[i], b = road.points[i + 1];
+                for (double t : {0.25, 0.5, 0.75}) {
+                    double x = a.x + (b.x - a.x) * t, y = a.y + (b.y - a.y) * t;
+                    // Away from the picture's edges and the road's own ends.
+                    if (x < 0.5 || x > d->width - 0.5 || y < 1.0 || (y + 1.2) * k > bg.height) continue;
+                    Rgb below = pixel(x, y - 0.6), above = pixel(x, y + 1.0);
+                    EXPECT_TRUE(looksLikeGround(below)) << "no ground under the road at x " << x;
+                    EXPECT_FALSE(looksLikeGround(above)) << "ground over the road at x " << x;
+                    ++samples;
+                }
+            }
+        }
+        EXPECT_GT(samples, 0);
+        ++checkedLevels;
+    }
+    EXPECT_GT(checkedLevels, 0);
+}
+
+} // namespace
