@@ -181,10 +181,43 @@ public:
     void getRailBeamConnection(int level);
     void getSteelBeamConnection(int level);
 
+    bool isAnchorBeamEndPoint(b2Vec2 p);
+    bool checkAnchorConnHit(b2Vec2 p);
+    void updateDraggingPoint(b2Vec2 p);
+    // True when a-b crosses none of the polygon's edges (but the closing one).
+    bool checkSegmentBorderIntersection(b2PolygonShape* poly, b2Vec2 a, b2Vec2 b);
+
+    // Touch editing: the scene's listener, priority -10, made once by the
+    // help step.
+    void AddTouchListener();
+    void onTouchesBegan(const engine::Touches& touches);
+    void onTouchesMoved(const engine::Touches& touches);
+    void onTouchesEnded(const engine::Touches& touches);
+    void onTouchesCancelled(const engine::Touches& touches);
+    // World point of a screen point through the camera.
+    b2Vec2 screenToWorld(engine::Vec2 screen) const;
+    void HandleTouchesMovedInsert();
+    void drawSelectionRect();
+    void removeSelectionRect();
+    void deleteObjects(b2Vec2 p, b2Vec2 q);
+    void deleteDrawingObject(int index);
+    void undo();
+    void ActionUndo(engine::Node* sender);
+    void ActionDelete(engine::Node* sender);
+    void ActionBeam(engine::Node* sender);
+    // Desktop shortcuts onto the same handlers; false when the key is not one.
+    bool HandleShortcutKey(const engine::KeyEvent& e);
+    // While a run's world holds the beams (pins or bodies), none is removed.
+    bool beamsLocked() const;
+    // Touches whose begin only closed a popup: the rest of them is ignored.
+    std::vector<int> popupClosingTouches;
+
     // ---- Tutorials (ui/) ----------------------------------------------------
     bool tutorialOneActive = false;
     bool tutorialTwoActive = false;
     int tutorialStep = 0;
+    void HandleTutorialTouch(const engine::Touches& touches);
+    void HandleTutorialTouchesEnded();
 
     // ---- Controls, popups and help (ui/) -------------------------------------
     engine::Node* hudLayer = nullptr;
@@ -194,6 +227,8 @@ public:
     engine::MenuItemImage* deleteButton = nullptr;
     engine::MenuItemImage* solutionButton = nullptr;
     bool buyInstrShown = false;
+    engine::MenuItemImage* beamButton = nullptr;
+    engine::Node* switchInstrOverlay = nullptr;
 
     void AddActionButtons();
     void HideConstructionMenu();
@@ -205,6 +240,9 @@ public:
     void HideBuyInstr();
     void ShowBuyInstr();
     void ShowSwitchInstr();
+    void HideSwitchBeamInstr(float);
+    void ShowNotEnoughCoins(float);
+    void ShowBuyBeamsPopup();
     void ShowWinLose(int stars);
     void ShowOutOfFuelPopup();
     void RemovePopup();

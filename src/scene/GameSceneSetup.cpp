@@ -89,7 +89,9 @@ void GameScene::onEnter() {
     engine::Layer::onEnter();
     auto l = std::make_unique<engine::KeyListener>();
     l->owner = this;
-    l->onKeyReleased = [this](const engine::KeyEvent& e) { onKeyReleased(e); };
+    l->onKeyReleased = [this](const engine::KeyEvent& e) {
+        if (!HandleShortcutKey(e)) onKeyReleased(e);
+    };
     keyListener = engine::Director::instance().eventDispatcher().addKeyListener(std::move(l));
 }
 

@@ -15,6 +15,9 @@ void GameScene::UpdateProgressColor() {}
 void GameScene::HideBuyInstr() {}
 void GameScene::ShowBuyInstr() { buyInstrShown = true; }
 void GameScene::ShowSwitchInstr() {}
+void GameScene::HideSwitchBeamInstr(float) {}
+void GameScene::ShowNotEnoughCoins(float) {}
+void GameScene::ShowBuyBeamsPopup() {}
 void GameScene::ShowWinLose(int) {}
 void GameScene::ShowOutOfFuelPopup() {}
 void GameScene::ShowSolutionButton() {}

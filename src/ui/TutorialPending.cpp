@@ -3,6 +3,12 @@
 
 #include "scene/GameScene.h"
 
-void GameScene::ShowHelp(float) {}
+// The help step's first job stays: the scene starts hearing touches.
+void GameScene::ShowHelp(float) {
+    AddTouchListener();
+    isPopupOpen = false;
+}
+void GameScene::HandleTutorialTouch(const engine::Touches&) {}
+void GameScene::HandleTutorialTouchesEnded() {}
 void GameScene::TutorialOneStartRun() {}
 void GameScene::TutorialShowRunLost(const char*, int nextStep) { tutorialStep = nextStep; }

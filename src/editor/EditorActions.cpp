@@ -1,0 +1,81 @@
+// The undo, delete and beam buttons, and the desktop keys that press them.
+
+#include "engine/actions.h"
+#include "camera/PanZoomLayer.h"
+#include "scene/GameScene.h"
+#include "state/GameManager.h"
+
+namespace {
+void pulse(engine::Node* button) {
+    if (button) button->runAction(engine::sequence(engine::scaleTo(0.2f, 1.1f), engine::scaleTo(0.2f, 1.0f)));
+}
+} // namespace
+
+void GameScene::ActionUndo(engine::Node*) {
+    if (isPopupOpen) {
+        unschedule("AutoStop");
+        RemovePopup();
+        return;
+    }
+    undo();
+    editState = 0;
+    stickySnapArmed = false;
+    drawMaterial = WoodBeam;
+}
+
+void GameScene::ActionDelete(engine::Node*) {
+    if (isPopupOpen) {
+        unschedule("AutoStop");
+        RemovePopup();
+        return;
+    }
+    dragStart = dragEnd;
+    editState = 3;
+    if (beamButton && beamButton->getScale() > 1.0f) beamButton->runAction(engine::scaleTo(0.2f, 1.0f));
+    pulse(deleteButton);
+}
+
+void GameScene::ActionBeam(engine::Node*) {
+    if (isPopupOpen) {
+        unschedule("AutoStop");
+        RemovePopup();
+        return;
+    }
+    if (switchInstrOverlay) HideSwitchBeamInstr(0.0f);
+    editState = 0;
+    drawMaterial = WoodBeam;
+    pulse(beamButton);
+    if (beamBudget == beamsUsed) {
+        if (GameManager::MyApplication()->coins <= 9) ShowNotEnoughCoins(0.0f);
+        else ShowBuyBeamsPopup();
+    }
+}
+
+bool GameScene::HandleShortcutKey(const engine::KeyEvent& e) {
+    using engine::KeyCode;
+    const bool tutorial = tutorialOneActive || tutorialTwoActive;
+    if (e.code == KeyCode::Space || e.code == KeyCode::Enter) {
+        // The play button runs the tutorials' own steps; nothing else does.
+        if (sceneMode == 1 || tutorial) ActionPlay(nullptr);
+        else if (sceneMode == 0) ActionCancel(nullptr);
+        else if (sceneMode == 3) AutoStop(0.0f);
+        return true;
+    }
+    const bool editKey = (e.code == KeyCode::Z && e.ctrl) || e.code == KeyCode::Delete || e.code == KeyCode::B;
+    if (!editKey) return false;
+    // The editing buttons are only on screen while building.
+    if (tutorial || sceneMode != 1) return true;
+    if (e.code == KeyCode::Z) {
+        ActionUndo(undoButton);
+    } else if (e.code == KeyCode::B) {
+        ActionBeam(beamButton);
+    } else if (editState == 3) {
+        // Leaving delete mode by key offers no beams for sale.
+        removeSelectionRect();
+        editState = 0;
+        drawMaterial = WoodBeam;
+    } else {
+        ActionDelete(deleteButton);
+    }
+    return true;
+}

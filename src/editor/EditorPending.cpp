@@ -1,5 +1,0 @@
-// Grid markers. The editor issue replaces this file.
-
-#include "scene/GameScene.h"
-
-void GameScene::AddGrid() {}
