@@ -94,7 +94,8 @@ void GameScene::updateDraggingPoint(b2Vec2 p) {
         y = c + m * x;
     } else if (std::fabs(dy) > M) {
         y = S.y + M * signOf(dy);
-        x = (y - c) / m;
+        // A drag straight up or down stays on its vertical line.
+        x = dx != 0.0f ? (y - c) / m : p.x;
     }
     dragEnd = roundPoint(b2Vec2(x, y));
     dragEndAllowed = isAllowedPoint(dragEnd);
