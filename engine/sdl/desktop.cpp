@@ -257,9 +257,17 @@ int Session::run() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "spanwright: cannot start the display: %s\n", SDL_GetError());
-        if (options_.screenshot.empty()) {
-            std::fprintf(stderr, "spanwright: without a display, use --screenshot FILE.png\n");
-        }
+        return 1;
+    }
+    // With no display SDL falls back to drawing into memory; a window
+    // nobody can see would run until killed.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (options_.screenshot.empty() && invisible && !(asked && SDL_strcmp(asked, driver) == 0)) {
+        std::fprintf(stderr, "spanwright: no display to open a window on (is DISPLAY set?); "
+                             "without one, use --screenshot FILE.png\n");
+        SDL_Quit();
         return 1;
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);

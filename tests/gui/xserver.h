@@ -24,15 +24,27 @@ extern char** environ;
 
 namespace gui {
 
-inline pid_t spawn(const std::vector<std::string>& args, int stdoutFd = -1) {
+// Starts a program with this process's environment, less the variables
+// named in `without`; `outputFd` takes its standard output (and its
+// standard error when `withErrors`).
+inline pid_t spawn(const std::vector<std::string>& args, int outputFd = -1, bool withErrors = false,
+                   const std::vector<std::string>& without = {}) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) {
+        bool drop = false;
+        for (const std::string& name : without) drop = drop || std::string(*e).rfind(name + "=", 0) == 0;
+        if (!drop) env.push_back(*e);
+    }
+    env.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
+    if (outputFd >= 0) posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+    if (outputFd >= 0 && withErrors) posix_spawn_file_actions_adddup2(&actions, outputFd, STDERR_FILENO);
     pid_t pid = -1;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;
 }
@@ -49,11 +61,12 @@ inline int waitFor(pid_t pid, double seconds) {
     return -1;
 }
 
-// Runs a command to its end; its standard output.
-inline std::string run(const std::vector<std::string>& args, int* status = nullptr) {
+// Runs a command to its end; its standard output (and error, when asked).
+inline std::string run(const std::vector<std::string>& args, int* status = nullptr, bool withErrors = false,
+                       const std::vector<std::string>& without = {}) {
     int fds[2];
     if (pipe(fds) != 0) return {};
-    pid_t pid = spawn(args, fds[1]);
+    pid_t pid = spawn(args, fds[1], withErrors, without);
     close(fds[1]);
     std::string out;
     char buf[512];
