@@ -2,6 +2,8 @@
 // generated content, and the content fits the way the game uses it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -79,6 +81,11 @@ protected:
         std::set<std::string> all = frameNames;
         all.insert(files.begin(), files.end());
         if (literal.find('%') != std::string::npos) {
+            // A pattern whose fixed part names nothing ("%s_%d.png", the
+            // download cache of solution pictures) is not shipped content.
+            std::string fixed = std::regex_replace(literal, std::regex("%[sd]|\\.(png|jpg|mp3)$"), "");
+            if (std::none_of(fixed.begin(), fixed.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+                return true;
             std::string re;
             for (size_t i = 0; i < literal.size(); ++i) {
                 char c = literal[i];
@@ -241,6 +248,7 @@ TEST_F(GeneratedContent, CodeNameCheckRejectsUnknownNames) {
     EXPECT_TRUE(namedContentExists(".jpg"));
     EXPECT_FALSE(namedContentExists("btnMaybe.png"));
     EXPECT_FALSE(namedContentExists("%sxb.png"));
+    EXPECT_TRUE(namedContentExists("%s_%d.png"));
     EXPECT_FALSE(namedContentExists("thunder.mp3"));
 }
 
