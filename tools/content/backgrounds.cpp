@@ -164,6 +164,36 @@ void stones(cairo_t* cr, cairo_surface_t* mask, const World& w, const Palette& p
   cairo_mask_surface(cr, mask, 0, 0);
 }
 
+// Grass tufts and a few flowers along the flatter stretches of the ground's top.
+void tufts(cairo_t* cr, cairo_surface_t* mask, const World& w, const Palette& pal, Random& rnd) {
+  const unsigned char* m = cairo_image_surface_get_data(mask);
+  int ms = cairo_image_surface_get_stride(mask);
+  auto top = [&](int x) {
+    for (int y = 0; y < kHeight; ++y)
+      if (m[y * ms + x] >= 128) return y;
+    return kHeight;
+  };
+  double size = std::fmax(3.0, w.k * 0.09);
+  uint32_t blade = mix(pal.grass, 0x000000, 0.2);
+  for (double fx = rnd.range(4, 20); fx < kWidth - 4; fx += rnd.range(14, 40)) {
+    int x = static_cast<int>(fx), y = top(x);
+    if (y <= 2 || y >= kHeight - 2 || std::abs(top(x - 3) - y) > 2 || std::abs(top(x + 3) - y) > 2) continue;
+    for (int i = -1; i <= 1; ++i) {
+      cairo_move_to(cr, x + i * size * 0.45, y + 1);
+      cairo_line_to(cr, x + i * size * 0.9, y - size * (i == 0 ? 1.4 : 1.0));
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, std::fmax(1.2, size * 0.3));
+    setColor(cr, blade);
+    cairo_stroke(cr);
+    if (rnd.next() < 0.2) {
+      circlePath(cr, x + size * 1.6, y - size * 0.9, size * 0.35);
+      setColor(cr, rnd.next() < 0.5 ? 0xfff7d6 : 0xffd34d);
+      cairo_fill(cr);
+    }
+  }
+}
+
 // The height the approach roads run at, or a third of the way up.
 double roadLevel(const Shapes& s, const World& w) {
   double sum = 0;
@@ -211,6 +241,7 @@ void paintLevel(cairo_t* cr, cairo_surface_t* surface, int level, const Shapes* 
   cairo_surface_t* mask = groundMask(*s, w);
   paintGround(surface, mask, w, pal);
   stones(cr, mask, w, pal, rnd);
+  tufts(cr, mask, w, pal, rnd);
   cairo_surface_destroy(mask);
 }
 
