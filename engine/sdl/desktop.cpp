@@ -17,6 +17,7 @@
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/text_raster.h"
 #include "engine/sdl/window.h"
+#include "engine/store.h"
 
 namespace engine::sdl {
 namespace {
@@ -240,6 +241,8 @@ void Session::shutdown(bool launched) {
         app_.applicationWillTerminate();
     }
     Director::instance().end();
+    // Screens save as they exit; what they wrote reaches the disk now.
+    if (launched) KeyValueStore::shared().flush();
     AudioEngine::install(nullptr);
     app_.clearView();
     app_.setViewFactory(nullptr);

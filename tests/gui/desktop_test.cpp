@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/director.h"
+#include "engine/store.h"
 #include "engine/sdl/desktop.h"
 #include "platform/AppDelegate.h"
 #include "support/sdl_events.h"
@@ -42,6 +43,16 @@ void pushTogether(SDL_Event a, SDL_Event b) {
     SDL_Event both[2] = {a, b};
     ASSERT_EQ(SDL_PeepEvents(both, 2, SDL_ADDEVENT, 0, 0), 2) << SDL_GetError();
 }
+
+// Writes to the store as it leaves the screen, without flushing, as a
+// screen saving its state on the way out does.
+class SavesOnExit : public engine::Node {
+public:
+    void onExit() override {
+        engine::KeyValueStore::shared().setInt("savedOnExit", 7);
+        engine::Node::onExit();
+    }
+};
 
 } // namespace
 
@@ -82,6 +93,7 @@ TEST(DesktopTest, TwoFingersAtOnceFocusAndClosingThroughTheRealLoop) {
         l->onTouchesMoved = record("moved");
         l->onTouchesEnded = record("ended");
         engine::Director::instance().eventDispatcher().addTouchListener(std::move(l));
+        engine::Director::instance().getRunningScene()->addChild(new SavesOnExit());
         launched = true;
     };
     options.onLifecycle = [&](const std::string& what) {
@@ -114,6 +126,8 @@ TEST(DesktopTest, TwoFingersAtOnceFocusAndClosingThroughTheRealLoop) {
 
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(terminated) << "closing the window runs the terminate hook";
+    engine::KeyValueStore onDisk(engine::KeyValueStore::shared().path());
+    EXPECT_EQ(onDisk.getInt("savedOnExit"), 7) << "what screens save on the way out reaches the disk";
     ASSERT_EQ(deliveries.size(), 3u);
     EXPECT_EQ(deliveries[0].phase, "began");
     EXPECT_EQ(deliveries[0].touches, 2u) << "both fingers in one delivery";
