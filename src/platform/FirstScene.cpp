@@ -4,6 +4,7 @@
 #include "engine/texture.h"
 #include "platform/DemoScene.h"
 #include "scene/GameScene.h"
+#include "scene/ScreenSwitch.h"
 #include "state/GameManager.h"
 
 std::vector<std::string> startSceneNames() { return {"demo", "game"}; }
@@ -20,7 +21,9 @@ engine::Scene* createFirstScene(const StartOptions& options, std::string* error)
         game->lastPlayedLevel = options.level - 1;
         game->setGameDataInt("lastPlayedLevel", game->lastPlayedLevel);
     }
-    // Until the level-select menu exists, the program opens the engine demo.
+    // Until the level-select menu exists, the program opens the engine demo,
+    // and leaving the game screen leads there too.
+    screens::setMenuScene([] { return DemoScene::create(); });
     if (options.scene.empty() || options.scene == "demo") return DemoScene::create();
     if (options.scene == "game") {
         std::string why;

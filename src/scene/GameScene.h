@@ -221,31 +221,47 @@ public:
 
     // ---- Controls, popups and help (ui/) -------------------------------------
     engine::Node* hudLayer = nullptr;
-    engine::ProgressTimer* fuelGauge = nullptr;
-    engine::Label* beamsLeftLabel = nullptr;
+    engine::MenuItemImage* playButton = nullptr;
+    engine::MenuItemImage* cancelButton = nullptr;
+    engine::MenuItemImage* menuButton = nullptr;
+    engine::MenuItemImage* beamButton = nullptr;
     engine::MenuItemImage* undoButton = nullptr;
     engine::MenuItemImage* deleteButton = nullptr;
     engine::MenuItemImage* solutionButton = nullptr;
-    bool buyInstrShown = false;
-    engine::MenuItemImage* beamButton = nullptr;
+    engine::Label* beamsLeftLabel = nullptr;
+    engine::Label* goLabel = nullptr;
+    engine::ProgressTimer* fuelGauge = nullptr;
+    engine::Node* buyInstrOverlay = nullptr;
     engine::Node* switchInstrOverlay = nullptr;
+    bool buyInstrShown = false;
+    bool switchInstrShown = false;
+    // Picks the result panel's text variant; tests replace it.
+    static int (*randomNumber)();
 
     void AddActionButtons();
+    // Construction controls at their places (true) or 300 points off screen.
+    void ResetConstructionMenu(bool shown);
     void HideConstructionMenu();
     void ShowConstructionMenu();
     void ShowSimulationMenu();
     void HideSimulationMenu();
     void UpdateProgressColor();
     void updateButtonsQuantities();
-    void HideBuyInstr();
+    void HideBuyInstr(float = 0.0f);
     void ShowBuyInstr();
     void ShowSwitchInstr();
-    void HideSwitchBeamInstr(float);
-    void ShowNotEnoughCoins(float);
-    void ShowBuyBeamsPopup();
+    void HideSwitchBeamInstr(float = 0.0f);
     void ShowWinLose(int stars);
-    void ShowOutOfFuelPopup();
+    // The popup slot: one child of the scene at z 207, tag 1040.
+    void ShowPopup(engine::Node* popup);
     void RemovePopup();
+    void CancelBuy(engine::Node* sender);
+    void ShowBuyBeamsPopup();
+    void ShowOutOfFuelPopup();
+    // kind 0 beams, 1 fuel, anything else a solution.
+    void ShowNotEnoughCoins(int kind);
+    void BuyBeams(engine::Node* sender);
+    void BuyFuel(engine::Node* sender);
     void ShowHelp(float);
     void ShowSolutionButton();
     // Beams-left text and the undo and delete states, every construction frame.

@@ -8,7 +8,6 @@
 #include "physics/Conn.h"
 #include "platform/NativeUtils.h"
 #include "scene/GameScene.h"
-#include "scene/ScreenSwitch.h"
 #include "state/GameManager.h"
 
 engine::Scene* GameScene::createScene() {
@@ -54,7 +53,7 @@ bool GameScene::init() {
     resetWorld();
     setWayType();
     if (!parseSVG(levelNumber, 0.1f)) {
-        std::fprintf(stderr, "spanwright: level %d could not be loaded\n", levelNumber);
+        std::fprintf(stderr, "spanwright: level %d could not be loaded: %s\n", levelNumber, levelLoadError.c_str());
         return false;
     }
     setExistingConnection(levelNumber);
@@ -124,7 +123,7 @@ void GameScene::ActionHome(engine::Node* sender) {
     save();
     clearObjects();
     if (sender) NativeUtils::SubmitLevelDrop(levelNumber);
-    screens::showMenu();
+    GameManager::MyApplication()->SwitchState(GameManager::kMenuScreen);
 }
 
 void GameScene::setWayType() {

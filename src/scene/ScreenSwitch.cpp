@@ -3,16 +3,14 @@
 namespace screens {
 
 namespace {
-std::function<void()>& menuSwitch() {
-    static std::function<void()> fn;
-    return fn;
+SceneFactory& menuFactory() {
+    static SceneFactory factory;
+    return factory;
 }
 } // namespace
 
-void showMenu() {
-    if (menuSwitch()) menuSwitch()();
-}
+void setMenuScene(SceneFactory factory) { menuFactory() = std::move(factory); }
 
-void setShowMenu(std::function<void()> fn) { menuSwitch() = std::move(fn); }
+engine::Scene* createMenuScene() { return menuFactory() ? menuFactory()() : nullptr; }
 
 } // namespace screens

@@ -1,15 +1,21 @@
 #pragma once
-// How the game screen asks to leave for the level-select menu. The menu is
-// reached through the game state's screen switch; until the menu exists a
-// host (the desktop app, the simulator) installs what leaving means.
+// The level-select screen as the game screen's way out. The game state's
+// screen switch builds it from the factory installed here, so the game
+// screen need not know which screen that is (the desktop host installs one;
+// tests and tools may install none, and leaving then only saves).
 
 #include <functional>
 
+namespace engine {
+class Scene;
+}
+
 namespace screens {
 
-// Called by the game screen when it is left; never in the middle of a frame
-// of the physics (the director applies the change between frames).
-void showMenu();
-void setShowMenu(std::function<void()> fn);
+using SceneFactory = std::function<engine::Scene*()>;
+
+void setMenuScene(SceneFactory factory);
+// A new level-select scene, or null when none is installed.
+engine::Scene* createMenuScene();
 
 } // namespace screens

@@ -83,6 +83,13 @@ public:
     // tank is below full.
     void UpdateFuel();
 
+    // --- Screens ---
+    static constexpr int kMenuScreen = 1;
+    static constexpr int kGameScreen = 3;
+    // To the level-select screen (storing the fuel state) or the game
+    // screen, with a slide; other values do nothing.
+    void SwitchState(int state);
+
     // --- Sound ---
     void setUpSounds();
     void PlayGameSound(const char* file);

@@ -111,3 +111,22 @@ TEST_F(Economy, SetUpRegistersTheRefillWithTheFrameLoop) {
     game.reset();
     engine::Director::instance().advance(1.0 / 60.0);
 }
+
+TEST_F(Economy, TimeInTheBackgroundIsCreditedOnTheFirstFrameBack) {
+    openStore();
+    game = std::make_unique<GameManager>(*store);
+    game->init();
+    game->fuel = 60.0;
+    engine::Director& director = engine::Director::instance();
+    director.advance(1.0 / 60.0);
+    ASSERT_EQ(game->fuelTime, nowMins());
+
+    director.stopAnimation();
+    advanceMinutes(20);
+    director.advance(1.0);
+    EXPECT_EQ(game->fuel, 60.0) << "no frames, no refill, while in the background";
+    director.startAnimation();
+    director.advance(1.0 / 60.0);
+    EXPECT_EQ(game->fuel, 70.0);
+    game.reset();
+}

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "level/LevelRecord.h"
+#include "physics/Conn.h"
+#include "ui_fixture.h"
+
+class Popups : public UiTest {
+protected:
+    // Presses a button of the open popup the way a finger would.
+    void press(engine::MenuItemImage* b) {
+        ASSERT_NE(b, nullptr);
+        const engine::Vec2 at = b->convertToWorldSpace({b->getContentSize().width / 2, b->getContentSize().height / 2});
+        engine::EventDispatcher& input = engine::Director::instance().eventDispatcher();
+        input.touchBegan(7, at);
+        input.touchEnded(7);
+    }
+    // The popup's yes (0) and no (1) buttons.
+    static engine::MenuItemImage* popupButton(engine::Node* panel, int which) {
+        std::vector<engine::MenuItemImage*> found;
+        for (engine::Node* c : panel->getChildren())
+            if (auto* m = dynamic_cast<engine::Menu*>(c))
+                for (engine::Node* i : m->getChildren())
+                    if (auto* b = dynamic_cast<engine::MenuItemImage*>(i)) found.push_back(b);
+        return which < static_cast<int>(found.size()) ? found[which] : nullptr;
+    }
+};
+
+TEST_F(Popups, OutOfFuelOffersATankAndNoCloses) {
+    GameScene* game = open(6);
+    ASSERT_NE(game, nullptr);
+    gm->fuel = 2.5;
+    game->ActionPlay(nullptr);
+    engine::Node* panel = popup(game);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(game->isPopupOpen);
+    EXPECT_EQ(game->sceneMode, 1);
+    EXPECT_EQ(labels(panel), (std::vector<std::string>{text("OutOfFuel"), text("Exchange_Coins_Fuel")}));
+    EXPECT_EQ(dynamic_cast<engine::Sprite*>(panel)->getTexturePath().find("helpBg2.png") != std::string::npos, true);
+    press(popupButton(panel, 1));
+    EXPECT_EQ(popup(game), nullptr);
+    EXPECT_FALSE(game->isPopupOpen);
+    EXPECT_EQ(gm->fuel, 2.5);
+}
+
+TEST_F(Popups, FuelWithNineCoinsSaysNotEnough) {
+    GameScene* game = open(6);
+    ASSERT_NE(game, nullptr);
+    gm->fuel = 2.5;
+    gm->coins = 9;
+    game->ActionPlay(nullptr);
+    press(popupButton(popup(game), 0));
+    engine::Node* panel = popup(game);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(dynamic_cast<engine::Sprite*>(panel)->getFrameName(), "starsBg.png");
+    EXPECT_EQ(labels(panel), (std::vector<std::string>{text("NotEnoughCoins"), text("NotEnoughCoinsDescFuel")}));
+    EXPECT_EQ(popupButton(panel, 0), nullptr) << "nothing to press";
+    EXPECT_EQ(gm->fuel, 2.5);
+    EXPECT_EQ(gm->coins, 9);
+    frames(0.1);
+    int slots = 0;
+    for (engine::Node* c : game->getChildren()) slots += c->getTag() == 1040;
+    EXPECT_EQ(slots, 1) << "the fuel offer was closed before the new popup";
+}
+
+TEST_F(Popups, TenCoinsBuyAFullTankAndTheUnaffordableSolutionGoes) {
+    gm->levelRecords[5][4] = '1';
+    gm->coins = 10;
+    GameScene* game = open(6);
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->solutionButton->isVisible());
+    gm->fuel = 1.0;
+    game->ActionPlay(nullptr);
+    press(popupButton(popup(game), 0));
+    EXPECT_EQ(gm->coins, 0);
+    EXPECT_EQ(gm->fuel, 100.0);
+    EXPECT_EQ(popup(game), nullptr);
+    EXPECT_FALSE(game->isPopupOpen);
+    EXPECT_FALSE(game->solutionButton->isVisible());
+    EXPECT_EQ(game->sceneMode, 1) << "buying does not start the run";
+    EXPECT_GT(game->goLabel->getNumberOfRunningActions(), 0u) << "the GO label pulses";
+    frames(0.5);
+    EXPECT_FLOAT_EQ(game->goLabel->getScale(), 1.0f);
+}
+
+TEST_F(Popups, KindsOfNotEnoughCoins) {
+    GameScene* game = open(6);
+    ASSERT_NE(game, nullptr);
+    struct Case { int kind; const char* key; };
+    for (const Case c : {Case{0, "NotEnoughCoinsDescBeams"}, Case{1, "NotEnoughCoinsDescFuel"},
+                         Case{2, "NotEnoughCoinsDescSoln"}, Case{-3, "NotEnoughCoinsDescSoln"}}) {
+        game->ShowNotEnoughCoins(c.kind);
+        EXPECT_EQ(labels(popup(game)), (std::vector<std::string>{text("NotEnoughCoins"), text(c.key)})) << c.kind;
+        game->RemovePopup();
+    }
+}
+
+TEST_F(Popups, BuyingBeamsRaisesTheAllowanceUntilTheCap) {
+    GameScene* game = open(6);
+    ASSERT_NE(game, nullptr);
+    struct Case { int boughtBefore; int boughtAfter; };
+    for (const Case c : {Case{0, 5}, Case{95, 99}, Case{99, 99}}) {
+        LevelRecord::setField(gm->levelRecords[5], LevelRecord::kBoughtTens, c.boughtBefore / 10);
+        LevelRecord::setField(gm->levelRecords[5], LevelRecord::kBoughtUnits, c.boughtBefore % 10);
+        game->beamBudget = game->getStageWoodBeams(6);
+        const int before = game->beamBudget;
+        gm->coins = 25;
+        game->ShowBuyBeamsPopup();
+        engine::Node* panel = popup(game);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(labels(panel), (std::vector<std::string>{text("OutOfBeams"), text("Exchange_Coins_Beams")}));
+        press(popupButton(panel, 0));
+        EXPECT_EQ(gm->coins, 15) << "every pack costs 10, even at the cap";
+        EXPECT_EQ(LevelRecord::boughtBeams(gm->levelRecords[5]), c.boughtAfter);
+        EXPECT_EQ(game->beamBudget, before + c.boughtAfter - c.boughtBefore) << c.boughtBefore;
+        EXPECT_EQ(game->beamsLeftLabel->getString(), std::to_string(game->beamBudget - game->beamsUsed));
+        EXPECT_EQ(popup(game), nullptr);
+        EXPECT_GT(game->beamButton->getNumberOfRunningActions(), 0u) << "the beam button pulses";
+        frames(0.5);
+    }
+}
+
+TEST_F(Popups, APopupClosesBeforeTheScreenActsAgain) {
+    // The scene's own touch handler (which closes popups on any touch) is
+    // not built yet; the play button closes an open popup first as well.
+    GameScene* game = open(6);
+    ASSERT_NE(game, nullptr);
+    game->ShowNotEnoughCoins(0);
+    ASSERT_TRUE(game->isPopupOpen);
+    game->ActionPlay(nullptr);
+    EXPECT_FALSE(game->isPopupOpen);
+    EXPECT_EQ(popup(game), nullptr);
+    EXPECT_EQ(game->sceneMode, 1) << "that press only closed the popup";
+    game->ActionPlay(nullptr);
+    EXPECT_EQ(game->sceneMode, 0);
+}

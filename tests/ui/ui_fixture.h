@@ -1,0 +1,55 @@
+#pragma once
+// The game screen of one level with its controls built, and ways to look
+// at what it shows.
+
+#include <string>
+#include <vector>
+
+#include "engine/label.h"
+#include "engine/sprite.h"
+#include "platform/LocalizationManager.h"
+#include "scene/scene_fixture.h"
+
+class UiTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        savedRandom = GameScene::randomNumber;
+    }
+    void TearDown() override {
+        GameScene::randomNumber = savedRandom;
+        SceneTest::TearDown();
+    }
+
+    static std::string text(const char* key) { return LocalizationManager::GetInstance()->GetLocalizedString(key); }
+
+    static engine::Node* popup(GameScene* game) { return game->getChildByTag(1040); }
+
+    // Every label text under `n`, in drawing order.
+    static std::vector<std::string> labels(const engine::Node* n) {
+        std::vector<std::string> out;
+        collect(n, out);
+        return out;
+    }
+    static bool shows(const engine::Node* n, const std::string& s) {
+        for (const std::string& l : labels(n))
+            if (l == s) return true;
+        return false;
+    }
+    // Direct children of `n` drawn from sheet frame `frame`.
+    static std::vector<engine::Sprite*> sprites(const engine::Node* n, const std::string& frame) {
+        std::vector<engine::Sprite*> out;
+        for (engine::Node* c : n->getChildren())
+            if (auto* s = dynamic_cast<engine::Sprite*>(c); s && s->getFrameName() == frame) out.push_back(s);
+        return out;
+    }
+    static void frames(double seconds) { engine::Director::instance().advance(seconds); }
+
+    int (*savedRandom)() = nullptr;
+
+private:
+    static void collect(const engine::Node* n, std::vector<std::string>& out) {
+        if (auto* l = dynamic_cast<const engine::Label*>(n)) out.push_back(l->getString());
+        for (engine::Node* c : n->getChildren()) collect(c, out);
+    }
+};
