@@ -99,8 +99,9 @@ TEST_F(UiTest, SolutionButtonFollowsTheOfferAndTheBalance) {
         GameScene* game = open(6);
         ASSERT_NE(game, nullptr);
         EXPECT_EQ(game->solutionButton->isVisible(), c.visible) << c.state << " with " << c.coins;
-        if (c.visible)
+        if (c.visible) {
             EXPECT_EQ(game->solutionButton->getNormalImage()->getColor(), c.grey ? kGrey : kWhite) << c.state;
+        }
     }
 }
 
