@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/http.h"
+
 namespace engine {
 
 Director& Director::instance() {
@@ -79,6 +81,7 @@ void Director::finishTransition() {
 
 void Director::mainLoop(float dt) {
     if (!animating_) return;
+    HttpClient::instance().dispatchCompleted();
     applyPendingScene();
     scheduler_.update(dt);
     actions_.update(dt);

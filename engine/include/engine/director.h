@@ -1,8 +1,9 @@
 #pragma once
-// Runs the scenes. One frame: apply a pending scene change, run scheduled
-// callbacks, step actions, advance a running transition, then destroy nodes
-// that left the tree. Scene changes asked for during a frame wait for the
-// next one, so a frame never sees half of a switch.
+// Runs the scenes. One frame: run the callbacks of finished HTTP requests,
+// apply a pending scene change, run scheduled callbacks, step actions,
+// advance a running transition, then destroy nodes that left the tree.
+// Scene changes asked for during a frame wait for the next one, so a frame
+// never sees half of a switch.
 //
 // Replacing a scene with a slide: the new scene enters (onEnter) at once and
 // slides in over the old one for the duration; input is ignored meanwhile.

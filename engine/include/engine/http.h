@@ -1,0 +1,96 @@
+#pragma once
+// HTTP GET in the background. Each request runs on a worker thread of its
+// own; its completion callback is queued and runs on the main thread when
+// the director's frame loop calls dispatchCompleted(). Nothing but the
+// queue is shared between the threads.
+//
+// What a request may fetch: http, https and file addresses; a redirect may
+// lead to http or https only, so a server cannot point us at local files.
+// A body larger than kMaxBodyBytes is refused, and a transfer that has not
+// finished after timeout() seconds fails.
+//
+// Success means the transfer finished and the server answered 2xx (curl
+// itself calls a 404 page a good transfer). A file address that could be
+// read counts as code 200.
+//
+// Nodes handed to keepAlive() are retained from send() until the callback
+// has run, so a screen left before its answer arrives is still there when
+// the answer does.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class HttpClient;
+class Node;
+struct HttpResponse;
+
+class HttpRequest {
+public:
+    using Callback = std::function<void(HttpClient*, HttpResponse*)>;
+
+    HttpRequest(std::string url, std::string tag, Callback callback)
+        : url_(std::move(url)), tag_(std::move(tag)), callback_(std::move(callback)) {}
+
+    const std::string& getUrl() const { return url_; }
+    const std::string& getTag() const { return tag_; }
+    // Keeps `node` alive until the callback has run.
+    void keepAlive(Node* node) { keptAlive_.push_back(node); }
+
+private:
+    friend class HttpClient;
+    std::string url_;
+    std::string tag_;
+    Callback callback_;
+    std::vector<Node*> keptAlive_;
+};
+
+struct HttpResponse {
+    const HttpRequest* request = nullptr;
+    bool succeeded = false;
+    long responseCode = 0;  // 0 when no server answered
+    std::string body;
+    std::string error;  // why it failed, empty on success
+};
+
+class HttpClient {
+public:
+    static constexpr std::size_t kMaxBodyBytes = 8u * 1024u * 1024u;
+    static constexpr double kDefaultTimeoutSeconds = 20.0;
+
+    static HttpClient& instance();
+
+    // Main thread only.
+    void send(HttpRequest request);
+    // Runs the callbacks of finished requests, oldest first, then lets go
+    // of the nodes they kept alive. The frame loop calls it.
+    void dispatchCompleted();
+    // Requests sent whose callback has not run yet. Main thread only.
+    std::size_t pendingCount() const { return running_.size(); }
+    // Stops every transfer still running; each still gets its callback,
+    // as a failure.
+    void abortAll();
+
+    void setTimeout(double seconds) { timeoutSeconds_ = seconds; }
+    double timeout() const { return timeoutSeconds_; }
+
+    ~HttpClient();
+
+private:
+    HttpClient() = default;
+    struct Job;
+    void run(Job* job, double timeoutSeconds);
+
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Job>> running_;  // main thread only
+    std::vector<Job*> finished_;                 // guarded by mutex_
+    double timeoutSeconds_ = kDefaultTimeoutSeconds;
+    bool curlReady_ = false;
+};
+
+} // namespace engine
