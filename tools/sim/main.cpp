@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include "level/LevelCheck.h"
+#include "level/LevelRules.h"
 #include "scene/LevelRun.h"
 
 namespace {
@@ -17,6 +19,7 @@ namespace {
 const char* const kUsage =
     "usage: spanwright-sim --level N [--construction TEXT | --construction-file F]\n"
     "                      [--seconds S] [--json]\n"
+    "       spanwright-sim --check [--level N] [--solutions DIR]\n"
     "\n"
     "Plays level N through the real game screen on the headless engine: the\n"
     "construction is restored the way a saved one is, play is pressed, and the\n"
@@ -30,6 +33,15 @@ const char* const kUsage =
     "\n"
     "Prints: outcome (won, lost or timeout), stars, player beams used,\n"
     "simulated seconds, peak joint force, joints broken, vehicles finished.\n"
+    "\n"
+    "--check checks every level that has a description (or level N): its\n"
+    "rules (description, vehicle row, pre-placed tables, markers, blocked\n"
+    "areas, reachable anchors), its reference solution DIR/levelN.txt (default:\n"
+    "the source tree's data/solutions), which must win at 3 stars, and a run\n"
+    "with no player beam, which must not win. One line per level: level,\n"
+    "width, optimum, reference beams, outcome, stars, simulated seconds; each\n"
+    "broken rule follows on its own line. Exit status 0 when all hold, 1 when\n"
+    "any is broken.\n"
     "\n"
     "Exit status: 0 won, 1 lost, 2 timeout, 3 bad input, 4 the game could not\n"
     "run (missing content).\n";
@@ -60,11 +72,33 @@ void removeFolder(const std::string& folder) {
     if (!folder.empty()) std::filesystem::remove_all(folder, ec);
 }
 
+// Checks the levels and prints a line each; 0 when every rule holds.
+int runCheck(int onlyLevel, const std::string& solutions) {
+    int broken = 0;
+    const int first = onlyLevel ? onlyLevel : 1, last = onlyLevel ? onlyLevel : 50;
+    for (int level = first; level <= last; ++level) {
+        const LevelCheckResult r = checkLevel(level, solutions);
+        std::printf("%s\n", levelCheckLine(r).c_str());
+        for (const std::string& p : r.problems) std::printf("    %s\n", p.c_str());
+        broken += static_cast<int>(r.problems.size());
+    }
+    if (!onlyLevel) {
+        for (const std::string& p : LevelRules::checkLevelSet()) {
+            std::printf("%s\n", p.c_str());
+            ++broken;
+        }
+    }
+    std::printf("%d broken\n", broken);
+    std::fflush(stdout);
+    return broken ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     int level = 0;
-    bool haveLevel = false, json = false, haveConstruction = false;
+    bool haveLevel = false, json = false, haveConstruction = false, check = false;
+    std::string solutions = SPANWRIGHT_SOURCE_DIR "/data/solutions";
     std::string construction;
     double seconds = 60.0;
     for (int i = 1; i < argc; ++i) {
@@ -104,13 +138,21 @@ int main(int argc, char** argv) {
             const char* v = value("--seconds");
             if (!v || !parseNumber(v, seconds) || seconds <= 0 || seconds > 3600)
                 return badInput("--seconds needs a number of seconds between 0 and 3600");
+        } else if (arg == "--check") {
+            check = true;
+        } else if (arg == "--solutions") {
+            const char* v = value("--solutions");
+            if (!v) return badInput("--solutions needs a folder");
+            solutions = v;
         } else if (arg == "--json") {
             json = true;
         } else {
             return badInput("unknown argument \"" + arg + "\"");
         }
     }
-    if (!haveLevel) return badInput("--level is required");
+    if (check && (haveConstruction || json)) return badInput("--check takes only --level and --solutions");
+    if (check && haveLevel && (level < 1 || level > 50)) return badInput("levels are 1 to 50");
+    if (!haveLevel && !check) return badInput("--level is required");
 
     // A headless run needs no Java side: no ads, shares or analytics.
     ::setenv("SPANWRIGHT_NO_JAVA", "1", 0);
@@ -118,6 +160,11 @@ int main(int argc, char** argv) {
     if (!useTemporaryDataFolder(dataFolder)) {
         std::fprintf(stderr, "spanwright-sim: cannot make a temporary data folder\n");
         return 4;
+    }
+    if (check) {
+        const int status = runCheck(haveLevel ? level : 0, solutions);
+        removeFolder(dataFolder);
+        return status;
     }
     LevelRunResult r;
     std::string error;

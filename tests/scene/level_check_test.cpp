@@ -1,0 +1,54 @@
+// Every level that has a description keeps every rule, and its reference
+// solution wins at 3 stars; a run with no player beam never wins.
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "LevelDescriptions.h"
+#include "level/LevelCheck.h"
+#include "level/LevelRules.h"
+
+namespace {
+const std::string kSolutions = SPANWRIGHT_SOURCE_DIR "/data/solutions";
+}
+
+class LevelCheck : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelCheck, KeepsItsRulesAndItsReferenceWins) {
+    const int level = GetParam();
+    if (levelDescriptionText(level).empty()) GTEST_SKIP() << "level " << level << " has no description yet";
+    const LevelCheckResult r = checkLevel(level, kSolutions);
+    for (const std::string& p : r.problems) ADD_FAILURE() << p;
+    ASSERT_TRUE(r.referenceRan) << levelCheckLine(r);
+    EXPECT_EQ(r.reference.outcome, LevelRunResult::Outcome::Won);
+    EXPECT_EQ(r.reference.stars, 3);
+    EXPECT_LE(r.referenceBeams, r.optimum);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelCheck, ::testing::Range(1, kLevelCount + 1),
+                         [](const auto& info) { return "level" + std::to_string(info.param); });
+
+TEST(LevelSet, KeepsTheRulesAcrossLevels) {
+    EXPECT_EQ(LevelRules::checkLevelSet(), LevelRules::Problems{});
+}
+
+// A reference that does not win, or is missing, is reported.
+TEST(LevelCheckReports, AReferenceThatLosesOrIsMissing) {
+    const std::string folder = ::testing::TempDir() + "/level-check-references";
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream(referenceSolutionPath(folder, 2)) << "END\n";
+    }
+    LevelCheckResult r = checkLevel(2, folder);
+    ASSERT_TRUE(r.referenceRan);
+    EXPECT_NE(r.reference.outcome, LevelRunResult::Outcome::Won);
+    bool named = false;
+    for (const std::string& p : r.problems) named = named || p.find("reference run") != std::string::npos;
+    EXPECT_TRUE(named) << levelCheckLine(r);
+
+    r = checkLevel(1, folder);
+    ASSERT_FALSE(r.problems.empty());
+    EXPECT_NE(r.problems[0].find("no reference solution"), std::string::npos) << r.problems[0];
+}
