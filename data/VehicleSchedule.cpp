@@ -18,6 +18,7 @@ const std::map<int, ScheduleRow>& rows() {
     static const std::map<int, ScheduleRow> table = {
         {2, {{VT::Truck, 45, 0.1f, 0, {6, 0}, 1, 1, 800, 0, true, {{1, 20, 0.1f}},
               {{0, 1, 10, 0.1f}, {1, 1, 10, 0.1f}}}}},
+        {3, {{VT::Truck, 45, 0.1f, 0, {6, 0}, 1, 1, 800, 0, true, {}, {}}}},
         {5, {{VT::Car, 10, 0.1f, 0, {18, 0}, 1, 1, 500, 0, true, {}, {}}}},
         {6, {{VT::Train, 28, 0.1f, 0, {6, 0}, 1, 1, 7000, 0, true, {{1, 5, 0.1f}}, {}}}},
         {15, {{VT::CarFlipped, 10, 0.1f, 0, {-16, 0}, 1, 1, 500, 0, false, {}, {}}}},

@@ -24,6 +24,8 @@ const Golden kGolden[] = {
     {1, "END", O::Lost, 0, 0, 181},
     {1, "12060909:END", O::Won, 3, 1, 215},
     {2, "10071305:END", O::Won, 3, 1, 241},
+    // The reference solutions, data/solutions/levelN.txt.
+    {3, "13031306:04060704:07040706:04020704:22061904:19041906:22021904:END", O::Won, 3, 7, 297},
 };
 
 } // namespace
