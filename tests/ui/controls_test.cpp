@@ -219,6 +219,19 @@ TEST_F(UiTest, SwitchInstructionShowsOncePerScene) {
     EXPECT_FALSE(shows(game->hudLayer, text("SwitchBeamsInstr")));
 }
 
+TEST_F(UiTest, TheBeamButtonTakesTheSwitchInstructionAwayAtOnce) {
+    GameScene* game = open(6);
+    ASSERT_NE(game, nullptr);
+    game->ShowSwitchInstr();
+    ASSERT_NE(game->switchInstrOverlay, nullptr);
+    frames(1.0);
+    game->ActionBeam(game->beamButton);
+    EXPECT_EQ(game->switchInstrOverlay, nullptr);
+    EXPECT_FALSE(shows(game->hudLayer, text("SwitchBeamsInstr")));
+    EXPECT_TRUE(sprites(game->hudLayer, "arrow.png").empty());
+    EXPECT_FALSE(game->isScheduled("HideSwitchBeamInstr"));
+}
+
 TEST_F(UiTest, PressingTheButtonsOnTheScreenReachesTheirHandlers) {
     GameScene* game = open(6);
     ASSERT_NE(game, nullptr);

@@ -119,17 +119,50 @@ TEST_F(Popups, BuyingBeamsRaisesTheAllowanceUntilTheCap) {
     }
 }
 
-TEST_F(Popups, APopupClosesBeforeTheScreenActsAgain) {
-    // The scene's own touch handler (which closes popups on any touch) is
-    // not built yet; the play button closes an open popup first as well.
+TEST_F(Popups, ATouchAnywhereClosesAPopup) {
+    GameScene* game = open(6);
+    ASSERT_NE(game, nullptr);
+    engine::EventDispatcher& input = engine::Director::instance().eventDispatcher();
+    // Out in the sky, and on the panel itself (it has no buttons).
+    for (engine::Vec2 at : {engine::Vec2(100, 400), engine::Vec2(game->visibleSize.width / 2, game->visibleSize.height / 2)}) {
+        game->ShowNotEnoughCoins(0);
+        ASSERT_TRUE(game->isPopupOpen);
+        input.touchBegan(3, at);
+        input.touchEnded(3);
+        EXPECT_FALSE(game->isPopupOpen) << at.x;
+        EXPECT_EQ(popup(game), nullptr) << at.x;
+        EXPECT_EQ(game->beamsUsed, 0) << "the touch only closed the popup";
+    }
+}
+
+TEST_F(Popups, ThePlayButtonFirstClosesAnOpenPopup) {
     GameScene* game = open(6);
     ASSERT_NE(game, nullptr);
     game->ShowNotEnoughCoins(0);
-    ASSERT_TRUE(game->isPopupOpen);
     game->ActionPlay(nullptr);
     EXPECT_FALSE(game->isPopupOpen);
     EXPECT_EQ(popup(game), nullptr);
     EXPECT_EQ(game->sceneMode, 1) << "that press only closed the popup";
     game->ActionPlay(nullptr);
     EXPECT_EQ(game->sceneMode, 0);
+}
+
+TEST_F(Popups, TheBeamButtonOffersBeamsOnlyWhenTheyAreUsedUp) {
+    GameScene* game = open(6);
+    ASSERT_NE(game, nullptr);
+    struct Case { int coins; bool used; const char* text; };
+    for (const Case c : {Case{20, false, nullptr}, Case{20, true, "Exchange_Coins_Beams"},
+                         Case{9, true, "NotEnoughCoinsDescBeams"}}) {
+        gm->coins = c.coins;
+        game->beamsUsed = c.used ? game->beamBudget : 0;
+        press(game->beamButton);
+        if (!c.text) {
+            EXPECT_EQ(popup(game), nullptr) << c.coins;
+            continue;
+        }
+        ASSERT_NE(popup(game), nullptr) << c.coins;
+        EXPECT_EQ(labels(popup(game)).back(), text(c.text));
+        game->RemovePopup();
+        frames(0.5);
+    }
 }
