@@ -162,11 +162,11 @@ TEST_F(GeneratedContent, EditorFramesFitHowTheEditorUsesThem) {
     // End markers are scaled by 0.6 / 50 per point: the marker is 50 wide.
     ASSERT_NE(frame("anchorpt.png"), nullptr);
     EXPECT_EQ(frame("anchorpt.png")->rect.size.width, 50);
-    // The preview shows as much of its texture as the beam is long; the
-    // longest beam (3 by 3 units) on the narrowest level (20 units) is
-    // sqrt(18) * 1024 / 20 points long.
+    // The preview shows as much of its texture as the drag is long. A drag
+    // can reach across the whole screen (its end is clamped only sideways),
+    // so the picture is wider than the screen's diagonal.
     ASSERT_NE(frame("draw.png"), nullptr);
-    EXPECT_GE(frame("draw.png")->rect.size.width, std::sqrt(18.0) * 1024 / 20);
+    EXPECT_GE(frame("draw.png")->rect.size.width, std::hypot(1024.0, 576.0));
 }
 
 TEST_F(GeneratedContent, PictureFilesHaveTheSizesTheScreensExpect) {

@@ -142,8 +142,9 @@ std::vector<Frame> worldFrames() {
       // Beam end markers are scaled by 0.6 / 50 per point, so the marker is 50 wide.
       {"anchorpt.png", 50, 50, anchorPoint},
       {"grid.png", 16, 16, gridDot},
-      // Wide enough for the longest beam a drag can preview.
-      {"draw.png", 512, 24, preview},
+      // The editor shows as much of it as the drag is long: wider than the
+      // screen's diagonal, so even a wild drag never shows a neighbour.
+      {"draw.png", 1200, 24, preview},
       {"cursor.png", 48, 48, cursor},
   };
 }
