@@ -44,6 +44,8 @@ public:
     int getStageWoodBeams(int level);
     int getStars(int level);
     engine::KeyListener* keyListener = nullptr;
+    // The level and its own beams are loaded (set-up got that far).
+    bool levelLoaded = false;
 
     // ---- Shared state -------------------------------------------------------
     int levelNumber = 1;

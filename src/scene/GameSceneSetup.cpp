@@ -58,6 +58,7 @@ bool GameScene::init() {
     }
     setExistingConnection(levelNumber);
     LoadExistingConnections();
+    levelLoaded = true;
     if (levelNumber <= 2) showGrid = false;
     AddGrid();
 
@@ -100,6 +101,9 @@ void GameScene::onExit() {
     if (keyListener) events.removeKeyListener(keyListener);
     keyListener = nullptr;
     unscheduleAllCallbacks();
+    // Left without ActionHome (the window closed, the app quit): keep the
+    // construction as leaving would.
+    if (!conns.empty() && levelLoaded) save();
     // World objects hold their pictures; let them go while the pictures live.
     clearObjects();
     removeAllChildren(true);

@@ -133,3 +133,11 @@ TEST_F(SceneTest, ALevelIsWonOnlyWhenEveryVehicleHasArrived) {
     EXPECT_EQ(game->sceneMode, 0) << "one of two vehicles arrived";
     EXPECT_EQ(game->finishedVehicles, 1);
 }
+
+TEST_F(SceneTest, ClosingTheGameMidLevelKeepsTheConstruction) {
+    GameScene* game = open(6);
+    ASSERT_NE(game, nullptr);
+    game->addObject(WoodBeam, b2Vec2(3, 7), b2Vec2(3, 10), true, false);
+    engine::Director::instance().end();  // what quitting does to the running scene
+    EXPECT_EQ(gm->getGameDataString("LevelData_6"), "03100307:END");
+}

@@ -18,6 +18,9 @@ protected:
         gm = GameManager::MyApplication();
         gm->resetSavedData();
         gm->LoadGameData();
+        // A new game has no constructions either.
+        for (int level = 1; level <= 50; ++level)
+            gm->setGameDataString(("LevelData_" + std::to_string(level)).c_str(), "");
     }
     void TearDown() override { engine::Director::instance().end(); }
 
