@@ -113,6 +113,9 @@ void GameScene::onExit() {
     fuelGauge = nullptr;
     beamsLeftLabel = nullptr;
     undoButton = deleteButton = solutionButton = nullptr;
+    playButton = cancelButton = menuButton = beamButton = nullptr;
+    goLabel = nullptr;
+    buyInstrOverlay = switchInstrOverlay = nullptr;
     if (touchListener) events.removeTouchListener(touchListener);
     touchListener = nullptr;
 }

@@ -164,9 +164,8 @@ static void useEveryBeam(GameScene* game) {
 }
 
 TEST_F(UiTest, OutOfBeamsInstructionOnlyAfterTheTutorialLevels) {
-    // Level 3 is not built yet; level 6 stands for the levels after the tutorials.
     struct Case { int level; bool shown; };
-    for (const Case c : {Case{2, false}, Case{6, true}}) {
+    for (const Case c : {Case{2, false}, Case{3, true}, Case{6, true}}) {
         engine::Director::instance().end();
         GameScene* game = open(c.level);
         ASSERT_NE(game, nullptr);

@@ -13,12 +13,16 @@
 class UiTest : public SceneTest {
 protected:
     void SetUp() override {
+        // A clock that stands still: the fuel the tests set stays as set.
+        savedClock = GameManager::wallClockSeconds;
+        GameManager::wallClockSeconds = [] { return 1'740'000'000LL; };
         SceneTest::SetUp();
         savedRandom = GameScene::randomNumber;
     }
     void TearDown() override {
         GameScene::randomNumber = savedRandom;
         SceneTest::TearDown();
+        GameManager::wallClockSeconds = savedClock;
     }
 
     static std::string text(const char* key) { return LocalizationManager::GetInstance()->GetLocalizedString(key); }
@@ -46,6 +50,7 @@ protected:
     static void frames(double seconds) { engine::Director::instance().advance(seconds); }
 
     int (*savedRandom)() = nullptr;
+    long long (*savedClock)() = nullptr;
 
 private:
     static void collect(const engine::Node* n, std::vector<std::string>& out) {
