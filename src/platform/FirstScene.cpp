@@ -2,12 +2,13 @@
 
 #include "engine/scene.h"
 #include "engine/texture.h"
+#include "menu/MenuLayer.h"
 #include "platform/DemoScene.h"
 #include "scene/GameScene.h"
 #include "scene/ScreenSwitch.h"
 #include "state/GameManager.h"
 
-std::vector<std::string> startSceneNames() { return {"demo", "game"}; }
+std::vector<std::string> startSceneNames() { return {"menu", "game", "demo"}; }
 
 engine::Scene* createFirstScene(const StartOptions& options, std::string* error) {
     if (options.level != 0) {
@@ -21,10 +22,14 @@ engine::Scene* createFirstScene(const StartOptions& options, std::string* error)
         game->lastPlayedLevel = options.level - 1;
         game->setGameDataInt("lastPlayedLevel", game->lastPlayedLevel);
     }
-    // Until the level-select menu exists, the program opens the engine demo,
-    // and leaving the game screen leads there too.
-    screens::setMenuScene([] { return DemoScene::create(); });
-    if (options.scene.empty() || options.scene == "demo") return DemoScene::create();
+    // Leaving a level returns to the level-select screen, whichever screen came first.
+    screens::setMenuScene([] { return MenuLayer::createScene(); });
+    if (options.scene.empty() || options.scene == "menu") {
+        engine::Scene* scene = MenuLayer::createScene();
+        if (!scene && error) *error = "the level-select screen could not be set up";
+        return scene;
+    }
+    if (options.scene == "demo") return DemoScene::create();
     if (options.scene == "game") {
         std::string why;
         if (!engine::SpriteFrameCache::instance().addSpriteFramesWithFile("ss.plist", &why)) {

@@ -27,10 +27,15 @@ protected:
         xserver = nullptr;
     }
 
+    // What the program is started with besides its trace and data folder.
+    virtual std::vector<std::string> startArgs() const { return {}; }
+
     void SetUp() override {
         ASSERT_NE(xserver, nullptr);
         trace = folder.path() + "/trace.txt";
-        pid = gui::spawn({SPANWRIGHT_APP, "--trace-input", trace, "--data-dir", folder.path() + "/data"});
+        std::vector<std::string> args = {SPANWRIGHT_APP, "--trace-input", trace, "--data-dir", folder.path() + "/data"};
+        for (const std::string& a : startArgs()) args.push_back(a);
+        pid = gui::spawn(args);
         ASSERT_GT(pid, 0);
         ASSERT_TRUE(gui::waitUntil([&] { return has("launched 1024x576"); }, 20)) << traceText();
         ASSERT_TRUE(gui::waitUntil([&] {
@@ -67,6 +72,12 @@ protected:
     pid_t pid = -1;
 };
 
+// The engine demo, which quits on the back key.
+class DemoProgramTest : public ProgramTest {
+protected:
+    std::vector<std::string> startArgs() const override { return {"--scene", "demo"}; }
+};
+
 } // namespace
 
 TEST_F(ProgramTest, ClickIsOneTouchAtThatPoint) {
@@ -96,12 +107,21 @@ TEST_F(ProgramTest, WheelIsAPinchAboutThePointer) {
     EXPECT_TRUE(waitFor("touches-moved 0:356.5,276.0 1:443.5,276.0")) << "wheel down zooms out\n" << traceText();
 }
 
-TEST_F(ProgramTest, EscapeIsTheBackKeyAndTheDemoQuitsOnIt) {
+TEST_F(DemoProgramTest, EscapeIsTheBackKeyAndTheDemoQuitsOnIt) {
     xdotool({"mousemove", "--window", window, "20", "20", "key", "Escape"});
     EXPECT_TRUE(waitFor("key-released Back")) << traceText();
     EXPECT_EQ(gui::waitFor(pid, 10), 0) << "the program should end cleanly";
     pid = -1;
     EXPECT_TRUE(has("quit")) << traceText();
+}
+
+TEST_F(ProgramTest, TheLevelSelectScreenStaysOnTheBackKey) {
+    xdotool({"mousemove", "--window", window, "20", "20", "key", "Escape"});
+    EXPECT_TRUE(waitFor("key-released Back")) << traceText();
+    EXPECT_LT(gui::waitFor(pid, 1.0), 0) << "the first screen does not quit";
+    ASSERT_EQ(kill(pid, SIGINT), 0);
+    EXPECT_EQ(gui::waitFor(pid, 10), 0);
+    pid = -1;
 }
 
 TEST_F(ProgramTest, CtrlCQuitsLikeClosingTheWindow) {

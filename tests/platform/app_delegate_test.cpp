@@ -8,7 +8,7 @@
 #include "engine/director.h"
 #include "engine/headless_audio.h"
 #include "platform/AppDelegate.h"
-#include "platform/DemoScene.h"
+#include "menu/MenuLayer.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -75,7 +75,11 @@ TEST_F(AppDelegateTest, LaunchMakesTheViewSetsTheDesignAndRunsTheFirstScene) {
     EXPECT_EQ(view.design, engine::Size(1024, 576));
     EXPECT_EQ(engine::Director::instance().getVisibleSize(), engine::Size(1024, 576));
     EXPECT_DOUBLE_EQ(engine::Director::instance().getAnimationInterval(), 1.0 / 60.0);
-    EXPECT_NE(dynamic_cast<DemoScene*>(engine::Director::instance().getRunningScene()), nullptr);
+    // The level-select screen comes first.
+    engine::Scene* first = engine::Director::instance().getRunningScene();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->getChildren().size(), 1u);
+    EXPECT_NE(dynamic_cast<MenuLayer*>(first->getChildren()[0]), nullptr);
 }
 
 TEST_F(AppDelegateTest, LaunchRunsHeadlessWithoutAView) {
