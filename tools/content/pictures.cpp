@@ -2,6 +2,7 @@
 #include "pictures.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "jpeg.h"
 #include "paint.h"
@@ -74,7 +75,13 @@ void menuBackground(cairo_t* cr, int w, int h) {
     setColor(cr, 0xffffff, rnd.range(0.25, 0.8));
     cairo_fill(cr);
   }
-  sun(cr, w * 0.8, horizon - 30, 46, 0xffd59a);
+  // A moon high up, clear of the buttons, the level name and the arrows.
+  sun(cr, w * 0.74, 130, 26, 0xf4f0dc);
+  for (auto [dx, dy, r] : {std::tuple{-8.0, -6.0, 6.0}, std::tuple{9.0, 5.0, 4.5}, std::tuple{-3.0, 11.0, 3.5}}) {
+    circlePath(cr, w * 0.74 + dx, 130 + dy, r);
+    setColor(cr, 0xd9d3bb, 0.8);
+    cairo_fill(cr);
+  }
   clouds(cr, w, 120, 250, 4, 34, rnd, 0.22);
   hills(cr, w, horizon - 40, 34, h, 0x2e4b73, rnd);
   hills(cr, w, horizon, 26, h, 0x22395a, rnd, 0.6, 26);
