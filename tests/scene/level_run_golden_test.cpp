@@ -26,6 +26,15 @@ const Golden kGolden[] = {
     {2, "10071305:END", O::Won, 3, 1, 241},
     // The reference solutions, data/solutions/levelN.txt.
     {3, "13031306:04060704:07040706:04020704:22061904:19041906:22021904:END", O::Won, 3, 7, 297},
+    {4, "11101410:14101710:08071110:17102007:11071110:14071410:17071710:11101407:14071710:END", O::Won, 3, 9, 321},
+    {5, "06050407:06050708:END", O::Won, 3, 2, 77},
+    // Weaker bridges than the references give way.
+    // Level 3: the twin trusses without the pillar's post.
+    {3, "04060704:07040706:04020704:22061904:19041906:22021904:END", O::Lost, 0, 6, 245},
+    // Level 4: the truss without its middle post.
+    {4, "11101410:14101710:08071110:17102007:11071110:17071710:11101407:14071710:END", O::Lost, 0, 8, 173},
+    // Level 5: one strut holds the ramp's end, its foot lies loose.
+    {5, "04050708:END", O::Lost, 0, 1, 163},
 };
 
 } // namespace
