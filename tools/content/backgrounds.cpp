@@ -218,8 +218,11 @@ void paintLevel(cairo_t* cr, cairo_surface_t* surface, int level, const Shapes* 
   double road = s ? roadLevel(*s, w) : (kHeight * 0.33) / w.k;
   double horizon = std::fmin(kHeight - 40.0, std::fmax(160.0, w.py(road) - 20));
   sky(cr, kWidth, kHeight, pal.skyTop, pal.skyBottom, horizon + 80);
-  sun(cr, rnd.range(140, 880), rnd.range(70, 140), 34, pal.sun);
-  clouds(cr, kWidth, 50, std::fmax(90.0, horizon - 220), 4, 30, rnd);
+  // The sun stays clear of the hills; where the land rises high there is no
+  // room for it (the top 64 points are off screen at zoom 1).
+  double sunX = rnd.range(140, 880), sunY = std::fmin(rnd.range(100, 150), horizon - 150);
+  if (sunY >= 100) sun(cr, sunX, sunY, 34, pal.sun);
+  clouds(cr, kWidth, 90, std::fmax(130.0, horizon - 200), 4, 30, rnd);
   // Something different far off: a town, snowy peaks or wooded hills.
   const bool townLevel = level == 7 || level == 29 || level == 32 || level == 37 || level == 39 || level == 50;
   if (level % 3 == 0 && !townLevel) mountains(cr, kWidth, horizon - 60, 190, mix(pal.farHills, pal.skyTop, 0.25), rnd);
