@@ -2,6 +2,7 @@
 // bottom-left is world (0, 0) and its width is the level's width.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -71,10 +72,14 @@ TEST(LevelBackgrounds, GroundLiesUnderEveryRoadAndSkyAboveIt) {
             if (road.id != "rasto") continue;
             for (size_t i = 0; i + 1 < road.points.size(); ++i) {
                 b2Vec2 a = road.points[i], b = road.points[i + 1];
-                for (double t : {0.25, 0.5, 0.75}) {
-                    double x = a.x + (b.x - a.x) * t, y = a.y + (b.y - a.y) * t;
-                    // Away from the picture's edges and the road's own ends.
-                    if (x < 0.5 || x > d->width - 0.5 || y < 1.0 || (y + 1.2) * k > bg.height) continue;
+                if (a.x > b.x) std::swap(a, b);
+                // The part of the road inside the picture, away from its edges.
+                double x0 = std::max<double>(a.x, 0.5), x1 = std::min<double>(b.x, d->width - 0.5);
+                if (x0 >= x1) continue;
+                for (double t : {0.1, 0.5, 0.9}) {
+                    double x = x0 + (x1 - x0) * t;
+                    double y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+                    if (y < 1.0 || (y + 1.2) * k > bg.height) continue;
                     Rgb below = pixel(x, y - 0.6), above = pixel(x, y + 1.0);
                     EXPECT_TRUE(looksLikeGround(below)) << "no ground under the road at x " << x;
                     EXPECT_FALSE(looksLikeGround(above)) << "ground over the road at x " << x;
