@@ -38,13 +38,7 @@ GameScene* gameScreen() {
     return nullptr;
 }
 
-void tap(float x, float y) {
-    SDL_Event down = testsupport::fingerEvent(SDL_FINGERDOWN, 77, 1, x, y);
-    SDL_PushEvent(&down);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    SDL_Event up = testsupport::fingerEvent(SDL_FINGERUP, 77, 1, x, y);
-    SDL_PushEvent(&up);
-}
+void tap(float x, float y) { testsupport::pushTap(77, x, y); }
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/store.h"
 #include "support/temp_folder.h"
 #include "xserver.h"
 
@@ -78,6 +79,29 @@ protected:
     std::vector<std::string> startArgs() const override { return {"--scene", "demo"}; }
 };
 
+// A player who has won level 1, with the desktop's simulated rewarded video
+// switched on.
+class RewardVideoProgramTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        // A first start makes the saved game; then level 1 gets its star.
+        int status = -1;
+        gui::run({SPANWRIGHT_APP, "--screenshot", folder.file("first.png"), "--seconds", "0.1", "--data-dir", data()},
+                 &status);
+        ASSERT_EQ(status, 0);
+        engine::KeyValueStore store(data() + "/settings.store");
+        std::string records = "31000" "01000";
+        records.resize(250, '0');
+        store.setString("allLevelData", records);
+        ASSERT_TRUE(store.flush());
+        ProgramTest::SetUp();
+    }
+    std::string data() const { return folder.path() + "/data"; }
+    int storedCoins() const { return engine::KeyValueStore(data() + "/settings.store").getInt("currentCoins"); }
+
+    testsupport::ScopedEnv video{"SPANWRIGHT_REWARD_VIDEO", "0.3"};
+};
+
 } // namespace
 
 TEST_F(ProgramTest, ClickIsOneTouchAtThatPoint) {
@@ -129,4 +153,18 @@ TEST_F(ProgramTest, CtrlCQuitsLikeClosingTheWindow) {
     EXPECT_EQ(gui::waitFor(pid, 10), 0);
     pid = -1;
     EXPECT_TRUE(has("quit")) << traceText();
+}
+
+TEST_F(RewardVideoProgramTest, TheFreeCoinsButtonPlaysAVideoThatPays) {
+    ASSERT_EQ(storedCoins(), 0);
+    // The controls are in after 0.8 s; the free-coins button sits left of
+    // share in the top right corner (90-point buttons 12 points from the edges).
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    xdotool({"mousemove", "--window", window, "865", "57", "click", "1"});
+    EXPECT_TRUE(waitFor("touches-began 0:865.0,519.0")) << traceText();
+    EXPECT_TRUE(gui::waitUntil([&] { return storedCoins() == 5; }, 10)) << "coins: " << storedCoins();
+    ASSERT_EQ(kill(pid, SIGINT), 0);
+    EXPECT_EQ(gui::waitFor(pid, 10), 0);
+    pid = -1;
+    EXPECT_EQ(storedCoins(), 5);
 }

@@ -4,6 +4,8 @@
 #include "engine/sprite.h"
 #include "level/LevelCatalogue.h"
 #include "menu_fixture.h"
+#include "physics/ConnType.h"
+#include "scene/GameScene.h"
 
 namespace {
 
@@ -93,6 +95,37 @@ TEST_F(WinTest, ImprovingLevelSevenFromOneStarToThreePaysFiveCoinsAndSlidesToLev
     EXPECT_EQ(menu->getChildByTag(MenuLayer::kNameLabelTag)->getPosition(), engine::Vec2(512, 220));
     EXPECT_EQ(menu->getChildByTag(MenuLayer::kNextNameLabelTag)->getPosition(), engine::Vec2(1024 + 512, 220));
     EXPECT_EQ(thrownCoins(menu), 0) << "the thrown coins are gone";
+}
+
+TEST_F(WinTest, ALevelWonInTheGameIsCelebratedOnTheWayBack) {
+    setProgress({1});
+    setCoins(3);
+    MenuLayer* menu = open();
+    ASSERT_NE(menu, nullptr);
+    menu->callPlay(nullptr);
+    advance(1.0);
+    GameScene* game = nullptr;
+    for (engine::Node* n : engine::Director::instance().getRunningScene()->getChildren())
+        if ((game = dynamic_cast<GameScene*>(n))) break;
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->levelNumber, 1);
+
+    // One beam on the first level is its optimum: three stars.
+    game->addObject(WoodBeam, b2Vec2(12, 6), b2Vec2(9, 9), true, false);
+    game->ActionPlay(nullptr);
+    for (int i = 0; i < 900 && game->sceneMode == 0; ++i) advance(1.0 / 60.0);
+    ASSERT_EQ(game->sceneMode, 2) << "the run is won";
+    audio->clearCalls();
+    advance(4.0 + 0.5 + 0.6);  // the result shows 4 s, the menu slides in, then its deferred set-up
+    menu = running();
+    ASSERT_NE(menu, nullptr) << "back on the level-select screen";
+    EXPECT_EQ(menu->selectedLevel, 1);
+    advance(2.5);
+    EXPECT_EQ(count("star1.mp3") + count("star2.mp3") + count("star3.mp3"), 3);
+    EXPECT_EQ(count("coinadd.mp3"), 0) << "the first level pays nothing";
+    EXPECT_EQ(gm->coins, 3);
+    EXPECT_EQ(menu->selectedLevel, 2);
+    EXPECT_EQ(shownStars(menu), "ooo");
 }
 
 TEST_F(WinTest, EachStarCountPaysItsCoins) {

@@ -4,6 +4,9 @@
 
 #include <SDL2/SDL_events.h>
 
+#include <chrono>
+#include <thread>
+
 namespace testsupport {
 
 // x and y are fractions of the window, as SDL reports fingers.
@@ -15,6 +18,15 @@ inline SDL_Event fingerEvent(Uint32 type, SDL_TouchID device, SDL_FingerID id, f
     e.tfinger.x = x;
     e.tfinger.y = y;
     return e;
+}
+
+// A short tap of one finger, pushed into SDL's queue from a player thread.
+inline void pushTap(SDL_TouchID device, float x, float y) {
+    SDL_Event down = fingerEvent(SDL_FINGERDOWN, device, 1, x, y);
+    SDL_PushEvent(&down);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    SDL_Event up = fingerEvent(SDL_FINGERUP, device, 1, x, y);
+    SDL_PushEvent(&up);
 }
 
 } // namespace testsupport
