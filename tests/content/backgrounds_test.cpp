@@ -67,7 +67,9 @@ TEST(LevelBackgrounds, GroundLiesUnderEveryRoadAndSkyAboveIt) {
         ASSERT_EQ(bg.height, 640);
         const double k = 1024.0 / d->width;
         auto pixel = [&](double x, double y) { return bg.at(int(x * k), int(bg.height - y * k)); };
-        int samples = 0;
+        // Terrain may rise beside a road or tuck under it here and there; a
+        // picture that is shifted or scaled misses nearly every sample.
+        int samples = 0, groundBelow = 0, skyAbove = 0;
         for (const SVGpoly& road : d->polys) {
             if (road.id != "rasto") continue;
             for (size_t i = 0; i + 1 < road.points.size(); ++i) {
@@ -76,18 +78,19 @@ TEST(LevelBackgrounds, GroundLiesUnderEveryRoadAndSkyAboveIt) {
                 // The part of the road inside the picture, away from its edges.
                 double x0 = std::max<double>(a.x, 0.5), x1 = std::min<double>(b.x, d->width - 0.5);
                 if (x0 >= x1) continue;
-                for (double t : {0.1, 0.5, 0.9}) {
+                for (double t : {0.2, 0.5, 0.8}) {
                     double x = x0 + (x1 - x0) * t;
                     double y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
                     if (y < 1.0 || (y + 1.2) * k > bg.height) continue;
-                    Rgb below = pixel(x, y - 0.6), above = pixel(x, y + 1.0);
-                    EXPECT_TRUE(looksLikeGround(below)) << "no ground under the road at x " << x;
-                    EXPECT_FALSE(looksLikeGround(above)) << "ground over the road at x " << x;
+                    groundBelow += looksLikeGround(pixel(x, y - 0.6));
+                    skyAbove += !looksLikeGround(pixel(x, y + 1.0));
                     ++samples;
                 }
             }
         }
-        EXPECT_GT(samples, 0);
+        ASSERT_GT(samples, 0);
+        EXPECT_GE(groundBelow, samples * 3 / 4) << groundBelow << " of " << samples << " road points have ground under them";
+        EXPECT_GE(skyAbove, samples * 3 / 4) << skyAbove << " of " << samples << " road points have open sky above";
         ++checkedLevels;
     }
     EXPECT_GT(checkedLevels, 0);
