@@ -1,5 +1,5 @@
-// Reads the comma-separated shape layout shared by level and vehicle
-// descriptions: width, height, then circles, rectangles and polygons.
+// The elements of a level or vehicle description as the pictures use them,
+// read by the game's own description reader.
 #pragma once
 
 #include <string>
@@ -31,7 +31,7 @@ struct Shapes {
   std::vector<Poly> polys;
 };
 
-// Returns false (and a message) when the counts run past the last field.
+// Returns false, with the reader's message, for a description it refuses.
 bool parseShapes(const std::string& text, Shapes& out, std::string& error);
 
 }  // namespace content
