@@ -207,7 +207,8 @@ public:
     void ActionUndo(engine::Node* sender);
     void ActionDelete(engine::Node* sender);
     void ActionBeam(engine::Node* sender);
-    // Desktop shortcuts onto the same handlers; false when the key is not one.
+    // Desktop shortcuts onto the same handlers, as the key goes down; false
+    // when the key is not one.
     bool HandleShortcutKey(const engine::KeyEvent& e);
     // While a run's world holds the beams (pins or bodies), none is removed.
     bool beamsLocked() const;

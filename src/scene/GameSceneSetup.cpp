@@ -89,9 +89,8 @@ void GameScene::onEnter() {
     engine::Layer::onEnter();
     auto l = std::make_unique<engine::KeyListener>();
     l->owner = this;
-    l->onKeyReleased = [this](const engine::KeyEvent& e) {
-        if (!HandleShortcutKey(e)) onKeyReleased(e);
-    };
+    l->onKeyPressed = [this](const engine::KeyEvent& e) { HandleShortcutKey(e); };
+    l->onKeyReleased = [this](const engine::KeyEvent& e) { onKeyReleased(e); };
     keyListener = engine::Director::instance().eventDispatcher().addKeyListener(std::move(l));
 }
 

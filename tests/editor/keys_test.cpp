@@ -15,19 +15,21 @@ TEST_F(EditorTest, CtrlZUndoesAndDeleteTogglesDeleteModeAndBLeavesIt) {
     ASSERT_NE(openLevel(6), nullptr);
     drag({21, 10}, {23, 12});
     drag({23, 12}, {24, 14});
-    events().keyReleased(key(engine::KeyCode::Z));
+    events().keyPressed(key(engine::KeyCode::Z));
     EXPECT_EQ(playerBeams(), 2) << "Z alone is no shortcut";
     events().keyReleased(key(engine::KeyCode::Z, true));
+    EXPECT_EQ(playerBeams(), 2) << "shortcuts act as the key goes down";
+    events().keyPressed(key(engine::KeyCode::Z, true));
     EXPECT_EQ(playerBeams(), 1);
     EXPECT_EQ(beam({23, 12}, {24, 14}), nullptr);
 
-    events().keyReleased(key(engine::KeyCode::Delete));
+    events().keyPressed(key(engine::KeyCode::Delete));
     EXPECT_EQ(game->editState, 3);
-    events().keyReleased(key(engine::KeyCode::Delete));
+    events().keyPressed(key(engine::KeyCode::Delete));
     EXPECT_EQ(game->editState, 0);
-    events().keyReleased(key(engine::KeyCode::Delete));
+    events().keyPressed(key(engine::KeyCode::Delete));
     EXPECT_EQ(game->editState, 3);
-    events().keyReleased(key(engine::KeyCode::B));
+    events().keyPressed(key(engine::KeyCode::B));
     EXPECT_EQ(game->editState, 0);
     EXPECT_EQ(game->drawMaterial, WoodBeam);
 }
@@ -36,14 +38,14 @@ TEST_F(EditorTest, SpaceAndEnterStartAndStopARun) {
     ASSERT_NE(openLevel(6), nullptr);
     drag({21, 10}, {23, 12});
     for (engine::KeyCode code : {engine::KeyCode::Space, engine::KeyCode::Enter}) {
-        events().keyReleased(key(code));
+        events().keyPressed(key(code));
         EXPECT_EQ(game->sceneMode, 0);
         // Editing keys do nothing while the run goes.
-        events().keyReleased(key(engine::KeyCode::Z, true));
-        events().keyReleased(key(engine::KeyCode::Delete));
+        events().keyPressed(key(engine::KeyCode::Z, true));
+        events().keyPressed(key(engine::KeyCode::Delete));
         EXPECT_EQ(playerBeams(), 1);
         EXPECT_NE(game->editState, 3);
-        events().keyReleased(key(code));
+        events().keyPressed(key(code));
         EXPECT_EQ(game->sceneMode, 1);
     }
 }
@@ -51,6 +53,8 @@ TEST_F(EditorTest, SpaceAndEnterStartAndStopARun) {
 TEST_F(EditorTest, TheBackKeyStillLeavesTheLevel) {
     ASSERT_NE(openLevel(6), nullptr);
     drag({21, 10}, {23, 12});
+    events().keyPressed(key(engine::KeyCode::Back));
+    EXPECT_EQ(gm->getGameDataString("LevelData_6"), "") << "the back key acts when it comes up";
     events().keyReleased(key(engine::KeyCode::Back));
     EXPECT_EQ(gm->getGameDataString("LevelData_6"), "23122110:END");
 }
