@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "editor/ConstructionStore.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/store.h"
@@ -61,6 +62,8 @@ void AppDelegate::applicationWillEnterForeground() {
 
 void AppDelegate::applicationWillTerminate() {
     // The screens save as they are left; the director takes them down after
-    // this. The store is flushed here for anything written since.
+    // this. An open level saves its construction now, and the store is
+    // flushed for anything written since.
+    saveOpenConstruction();
     engine::KeyValueStore::shared().flush();
 }

@@ -108,3 +108,12 @@ TEST_F(EditorProgramTest, AMouseDragBuildsABeamThatIsSavedAndComesBack) {
     xdotool({"key", "Escape"});
     EXPECT_TRUE(saved("23122110:25132312:END")) << store() << gui::readAll(trace);
 }
+
+TEST_F(EditorProgramTest, EndingTheProgramWithTheLevelOpenKeepsTheBeam) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(drag(21, 10, 23, 12));
+    ASSERT_TRUE(gui::waitUntil([&] { return gui::readAll(trace).find("touches-ended") != std::string::npos; }, 10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    stop();  // Ctrl-C, as closing the window
+    EXPECT_TRUE(saved("23122110:END")) << store() << gui::readAll(trace);
+}
