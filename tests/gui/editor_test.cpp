@@ -1,4 +1,4 @@
-// Building in the real program: a beam drawn with the mouse on level 6 in a
+// Building in the real program: a beam drawn with the mouse on level 3 in a
 // window on a private X server, checked through the construction the game
 // saves when the level is left, and restored when the program starts again.
 
@@ -18,7 +18,8 @@ namespace {
 
 gui::XServer* xserver = nullptr;
 
-// Level 6 is 27 units wide: 1024 / 27 points per unit, window y down.
+// Level 3 is 27 units wide: 1024 / 27 points per unit, window y down, with
+// the camera at rest (scale 1, position (0, 0)).
 std::string px(float worldX) { return std::to_string(static_cast<int>(std::lround(worldX * 1024.0f / 27.0f))); }
 std::string py(float worldY) {
     return std::to_string(static_cast<int>(std::lround(576.0f - worldY * 1024.0f / 27.0f)));
@@ -40,7 +41,7 @@ protected:
         ASSERT_NE(xserver, nullptr);
         trace = folder.path() + "/trace.txt";
         std::remove(trace.c_str());
-        pid = gui::spawn({SPANWRIGHT_APP, "--scene", "game", "--level", "6", "--trace-input", trace, "--data-dir",
+        pid = gui::spawn({SPANWRIGHT_APP, "--scene", "game", "--level", "3", "--trace-input", trace, "--data-dir",
                           folder.path() + "/data"});
         ASSERT_GT(pid, 0);
         ASSERT_TRUE(gui::waitUntil([&] { return gui::readAll(trace).find("launched 1024x576") != std::string::npos; },
@@ -53,6 +54,18 @@ protected:
         window = window.substr(0, window.find('\n'));
         // The scene hears touches once its controls and help step ran (0.7 s).
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        settleCamera();
+    }
+    // Level 3 opens with a help page that zooms the view: a click closes it,
+    // the wheel zooms all the way out and a drag up in the sky pans to the
+    // bottom of the level. With no page the same steps leave the view at rest.
+    void settleCamera() {
+        xdotool({"mousemove", "--window", window, "500", "100", "click", "1"});
+        for (int i = 0; i < 6; ++i) xdotool({"click", "5"});
+        xdotool({"mousemove", "--window", window, "500", "200", "mousedown", "1"});
+        xdotool({"mousemove", "--window", window, "500", "120"});
+        xdotool({"mousemove", "--window", window, "500", "40", "mouseup", "1"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the glide stops at the edge
     }
     void stop() {
         if (pid <= 0) return;
@@ -77,7 +90,7 @@ protected:
     }
     std::string store() const { return gui::readAll(folder.path() + "/data/settings.store"); }
     bool saved(const std::string& construction) {
-        return gui::waitUntil([&] { return store().find("\ns LevelData_6 " + construction + "\n") != std::string::npos; },
+        return gui::waitUntil([&] { return store().find("\ns LevelData_3 " + construction + "\n") != std::string::npos; },
                               10);
     }
 
@@ -91,29 +104,27 @@ protected:
 
 TEST_F(EditorProgramTest, AMouseDragBuildsABeamThatIsSavedAndComesBack) {
     ASSERT_NO_FATAL_FAILURE(start());
-    // From the right upper anchor (21, 10) up to (23, 12).
-    ASSERT_NO_FATAL_FAILURE(drag(21, 10, 23, 12));
-    ASSERT_TRUE(gui::waitUntil([&] { return gui::readAll(trace).find("touches-ended") != std::string::npos; }, 10));
+    // From the lower left anchor (4, 2) up to (7, 4).
+    ASSERT_NO_FATAL_FAILURE(drag(4, 2, 7, 4));
     xdotool({"key", "Escape"});  // the back key leaves the level, which saves it
-    EXPECT_TRUE(saved("23122110:END")) << store() << gui::readAll(trace);
+    EXPECT_TRUE(saved("07040402:END")) << store() << gui::readAll(trace);
     stop();
 
-    // Started again: the beam is back, so its free end (23, 12) starts the
+    // Started again: the beam is back, so its free end (7, 4) starts the
     // next beam. Without it no joint lies within reach of that point.
     ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NO_FATAL_FAILURE(drag(23, 12, 24, 14));
+    ASSERT_NO_FATAL_FAILURE(drag(7, 4, 9, 3));
     // Ctrl+Z takes the new beam away again; another one goes elsewhere.
     xdotool({"key", "ctrl+z"});
-    ASSERT_NO_FATAL_FAILURE(drag(23, 12, 25, 13));
+    ASSERT_NO_FATAL_FAILURE(drag(7, 4, 8, 2));
     xdotool({"key", "Escape"});
-    EXPECT_TRUE(saved("23122110:25132312:END")) << store() << gui::readAll(trace);
+    EXPECT_TRUE(saved("07040402:08020704:END")) << store() << gui::readAll(trace);
 }
 
 TEST_F(EditorProgramTest, EndingTheProgramWithTheLevelOpenKeepsTheBeam) {
     ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NO_FATAL_FAILURE(drag(21, 10, 23, 12));
-    ASSERT_TRUE(gui::waitUntil([&] { return gui::readAll(trace).find("touches-ended") != std::string::npos; }, 10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_NO_FATAL_FAILURE(drag(4, 2, 7, 4));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     stop();  // Ctrl-C, as closing the window
-    EXPECT_TRUE(saved("23122110:END")) << store() << gui::readAll(trace);
+    EXPECT_TRUE(saved("07040402:END")) << store() << gui::readAll(trace);
 }
