@@ -4,7 +4,6 @@
 
 #include <cctype>
 
-#include "engine/director.h"
 #include "physics/Conn.h"
 #include "scene/GameScene.h"
 #include "state/GameManager.h"
@@ -90,14 +89,4 @@ void GameScene::save() {
 void GameScene::restore() {
     const std::string text = GameManager::MyApplication()->getGameDataString(constructionKey(levelNumber).c_str());
     for (const SavedBeam& beam : readConstruction(text)) addObject(WoodBeam, beam.a, beam.b, true, false);
-}
-
-void saveOpenConstruction() {
-    engine::Scene* scene = engine::Director::instance().getRunningScene();
-    if (!scene) return;
-    for (engine::Node* n : scene->getChildren()) {
-        auto* game = dynamic_cast<GameScene*>(n);
-        // A level that was left has saved and let its objects go already.
-        if (game && !game->conns.empty()) game->save();
-    }
 }

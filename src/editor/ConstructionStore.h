@@ -21,7 +21,3 @@ std::vector<SavedBeam> readConstruction(const std::string& text);
 // For tools: checks a construction text strictly. Returns false with a
 // message naming the first bad record.
 bool validateConstruction(const std::string& text, std::string& error);
-
-// The program is ending with a level open (the desktop window closed):
-// the running game screen saves what is built, as leaving the level would.
-void saveOpenConstruction();

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "editor/ConstructionStore.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/store.h"
@@ -62,8 +61,6 @@ void AppDelegate::applicationWillEnterForeground() {
 
 void AppDelegate::applicationWillTerminate() {
     // The screens save as they are left; the director takes them down after
-    // this. An open level saves its construction now, and the store is
-    // flushed for anything written since.
-    saveOpenConstruction();
+    // this. The store is flushed here for anything written since.
     engine::KeyValueStore::shared().flush();
 }

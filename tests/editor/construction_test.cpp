@@ -72,7 +72,7 @@ TEST_F(EditorTest, RecordsThatCannotBePlacedAreDroppedSilently) {
         gm->setGameDataString("LevelData_6", c.stored);
         ASSERT_NE(openLevel(6), nullptr);
         EXPECT_EQ(playerBeamEnds(game), c.restored) << c.what;
-        engine::Director::instance().end();
+        closeLevel();
     }
 }
 
@@ -110,6 +110,9 @@ TEST_F(EditorTest, TheTutorialLevelsIgnoreTheirConstructionUntilWon) {
     ASSERT_NE(openLevel(1), nullptr);
     EXPECT_TRUE(playerBeamEnds(game).empty());
     engine::Director::instance().end();
+    // Leaving saved the empty tutorial construction; store one again.
+    EXPECT_EQ(gm->getGameDataString("LevelData_1"), "END");
+    gm->setGameDataString("LevelData_1", "12060909:END");
     gm->updateLevelData(0, 2);
     ASSERT_NE(openLevel(1), nullptr);
     EXPECT_EQ(playerBeamEnds(game).size(), 1u);

@@ -27,7 +27,7 @@ TEST_F(EditorTest, ATapDeletesTheNearestPlayerBeamWithinOneUnit) {
         EXPECT_NE(beam({8, 14}, {8, 11}), nullptr);
         EXPECT_EQ(game->beamsUsed, c.deleted ? 1 : 2);
         EXPECT_EQ(game->editState, 3) << "a player beam is left: delete mode goes on";
-        engine::Director::instance().end();
+        closeLevel();
     }
 }
 
@@ -72,7 +72,7 @@ TEST_F(EditorTest, ARectangleDeletesPlayerBeamsItHoldsOrCrossesAndKeepsTheLevels
         EXPECT_EQ(beam({13, 14}, {15, 14}) == nullptr, c.deletesHeld) << c.what;
         EXPECT_NE(beam({2, 14}, {3, 14}), nullptr) << c.what;
         EXPECT_EQ(preplacedBeams(), preplaced) << c.what;
-        engine::Director::instance().end();
+        closeLevel();
     }
 }
 

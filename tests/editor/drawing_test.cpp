@@ -80,7 +80,7 @@ TEST_F(EditorTest, TheSpanClampFollowsTheLineThroughTheFinger) {
             << "the preview is red exactly when the end cannot be placed";
         up();
         EXPECT_EQ(beam({5, 5}, c.end) != nullptr, c.placed) << c.finger.x << "," << c.finger.y;
-        engine::Director::instance().end();
+        closeLevel();
     }
 }
 
@@ -147,7 +147,7 @@ TEST_F(EditorTest, TheStickySnapPullsAnEndOntoTheLastJointTouched) {
         EXPECT_EQ(game->dragEnd, c.placedEnd);
         up();
         EXPECT_NE(beam({9, 14}, c.placedEnd), nullptr) << c.last.x << "," << c.last.y;
-        engine::Director::instance().end();
+        closeLevel();
     }
 }
 
@@ -201,7 +201,7 @@ TEST_F(EditorTest, DuplicatesAndBlockedEndsAreRefused) {
         EXPECT_EQ(game->beamPreview->getColor(), engine::Color3B(255, 0, 0)) << c.what;
         up();
         EXPECT_EQ(game->conns.size(), before) << c.what;
-        engine::Director::instance().end();
+        closeLevel();
     }
 }
 

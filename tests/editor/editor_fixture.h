@@ -14,7 +14,13 @@ class EditorTest : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        // Every test starts without saved constructions.
+        closeLevel();  // every test starts without saved constructions
+    }
+    // Leaves the level (which saves it) and forgets every saved construction,
+    // so the next case starts clean.
+    void closeLevel() {
+        engine::Director::instance().end();
+        game = nullptr;
         for (int level = 1; level <= GameManager::kLevelCount; ++level)
             gm->setGameDataString(("LevelData_" + std::to_string(level)).c_str(), "");
     }

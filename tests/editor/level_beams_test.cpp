@@ -33,11 +33,11 @@ TEST_F(EditorTest, TheGridHasADotPerInnerColumnAndRowAndNoneOnTheTutorialLevels)
     EXPECT_NEAR(dots.back()->getPosition().x, (26 - 0.1f) * k, 1e-3);
     EXPECT_NEAR(dots.back()->getPosition().y, (12 - 0.1f) * k, 1e-3);
     EXPECT_NEAR(dots.front()->getScale() * dots.front()->getContentSize().width, 0.2f * k, 1e-3);
-    engine::Director::instance().end();
+    closeLevel();
     for (int level : {1, 2}) {
         ASSERT_NE(openLevel(level), nullptr);
         EXPECT_TRUE(gridDots(game).empty()) << "level " << level;
-        engine::Director::instance().end();
+        closeLevel();
     }
 }
 
