@@ -28,6 +28,7 @@ const Golden kGolden[] = {
     {3, "13031306:04060704:07040706:04020704:22061904:19041906:22021904:END", O::Won, 3, 7, 295},
     {4, "11101410:14101710:08071110:17102007:11071110:14071410:17071710:11101407:14071710:END", O::Won, 3, 9, 319},
     {5, "06050407:06050708:END", O::Won, 3, 2, 77},
+    {7, "04060703:13031606:END", O::Won, 3, 2, 219},
     // Weaker bridges than the references give way.
     // Level 3: the twin trusses without the pillar's post.
     {3, "04060704:07040706:04020704:22061904:19041906:22021904:END", O::Lost, 0, 6, 201},
@@ -35,6 +36,8 @@ const Golden kGolden[] = {
     {4, "11101410:14101710:08071110:17102007:11071110:17071710:11101407:14071710:END", O::Lost, 0, 8, 173},
     // Level 5: one strut holds the ramp's end, its foot lies loose.
     {5, "04050708:END", O::Lost, 0, 1, 163},
+    // Level 7: the block tied to one bank only.
+    {7, "04060703:END", O::Lost, 0, 1, 131},
 };
 
 } // namespace
