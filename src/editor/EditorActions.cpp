@@ -6,6 +6,9 @@
 #include "state/GameManager.h"
 
 namespace {
+// A key presses its button only when the button could be pressed.
+bool pressable(const engine::MenuItemImage* button) { return !button || button->isEnabled(); }
+
 void pulse(engine::Node* button) {
     if (button) button->runAction(engine::sequence(engine::scaleTo(0.2f, 1.1f), engine::scaleTo(0.2f, 1.0f)));
 }
@@ -46,7 +49,7 @@ void GameScene::ActionBeam(engine::Node*) {
     drawMaterial = WoodBeam;
     pulse(beamButton);
     if (beamBudget == beamsUsed) {
-        if (GameManager::MyApplication()->coins <= 9) ShowNotEnoughCoins(0.0f);
+        if (GameManager::MyApplication()->coins <= 9) ShowNotEnoughCoins(0);
         else ShowBuyBeamsPopup();
     }
 }
@@ -66,15 +69,15 @@ bool GameScene::HandleShortcutKey(const engine::KeyEvent& e) {
     // The editing buttons are only on screen while building.
     if (tutorial || sceneMode != 1) return true;
     if (e.code == KeyCode::Z) {
-        ActionUndo(undoButton);
+        if (pressable(undoButton)) ActionUndo(undoButton);
     } else if (e.code == KeyCode::B) {
-        ActionBeam(beamButton);
-    } else if (editState == 3) {
+        if (pressable(beamButton)) ActionBeam(beamButton);
+    } else if (editState == 3 && !isPopupOpen) {
         // Leaving delete mode by key offers no beams for sale.
         removeSelectionRect();
         editState = 0;
         drawMaterial = WoodBeam;
-    } else {
+    } else if (pressable(deleteButton)) {
         ActionDelete(deleteButton);
     }
     return true;

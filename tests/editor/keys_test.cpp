@@ -13,8 +13,12 @@ engine::KeyEvent key(engine::KeyCode code, bool ctrl = false) {
 
 TEST_F(EditorTest, CtrlZUndoesAndDeleteTogglesDeleteModeAndBLeavesIt) {
     ASSERT_NE(openLevel(6), nullptr);
+    // Without player beams the undo and delete buttons are off, and so are their keys.
+    events().keyPressed(key(engine::KeyCode::Delete));
+    EXPECT_EQ(game->editState, 0);
     drag({21, 10}, {23, 12});
     drag({23, 12}, {24, 14});
+    engine::Director::instance().advance(0.05);  // the controls follow the beams every frame
     events().keyPressed(key(engine::KeyCode::Z));
     EXPECT_EQ(playerBeams(), 2) << "Z alone is no shortcut";
     events().keyReleased(key(engine::KeyCode::Z, true));
