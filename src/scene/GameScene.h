@@ -219,8 +219,14 @@ public:
     bool tutorialOneActive = false;
     bool tutorialTwoActive = false;
     int tutorialStep = 0;
+    // The top dim strip is buyInstrOverlay; the bottom one shows 100 points.
+    engine::Node* tutorialBottomStrip = nullptr;
+    void StartTutorial1();
+    void StartTutorial2();
     void HandleTutorialTouch(const engine::Touches& touches);
     void HandleTutorialTouchesEnded();
+    // Tutorial one's hand drawing the beam, from the start of its moves.
+    void RestartHandDemo();
 
     // ---- Controls, popups and help (ui/) -------------------------------------
     engine::Node* hudLayer = nullptr;

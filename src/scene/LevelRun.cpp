@@ -63,6 +63,9 @@ bool runLevel(int level, const std::string& construction, double maxSeconds, Lev
     // takes its construction all the same, and runs without the tutorial.
     if (level <= 2 && gm->GetStarsForLevel(level) == 0) game->restore();
     game->tutorialOneActive = game->tutorialTwoActive = false;
+    // Tutorial one's demonstration run has begun stepping; the simulated run
+    // starts from a clean step phase, as on a scene without one.
+    game->stepAccumulator = 0.0;
     game->RemovePopup();
 
     gm->fuel = 100.0;  // every simulated run starts with a full tank

@@ -58,7 +58,7 @@ TEST_F(SceneTest, AWinThatDoesNotImproveTheStarsLeavesTheRecord) {
 }
 
 TEST_F(SceneTest, TwelveStoppedRunsRevealTheSolution) {
-    GameScene* game = open(3 > 0 ? 1 : 1);
+    GameScene* game = openPastTutorial(1);
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(gm->GetSolutionStatus(1), 0);
     for (int stop = 1; stop <= 12; ++stop) {
@@ -73,7 +73,7 @@ TEST_F(SceneTest, TwelveStoppedRunsRevealTheSolution) {
 }
 
 TEST_F(SceneTest, ARunTakesFuelAndWithoutFuelDoesNotStart) {
-    GameScene* game = open(2);
+    GameScene* game = openPastTutorial(2);
     ASSERT_NE(game, nullptr);
     gm->fuel = 3.0;
     game->ActionPlay(nullptr);
@@ -108,7 +108,7 @@ TEST_F(SceneTest, StoppingARunAsksForAnAdOnlyFromLevelThreeOn) {
     });
     for (int level : {2, 6}) {
         ads.clear();
-        GameScene* game = open(level);
+        GameScene* game = openPastTutorial(level);
         ASSERT_NE(game, nullptr);
         game->ActionPlay(nullptr);
         engine::Director::instance().advance(0.1);
@@ -120,7 +120,7 @@ TEST_F(SceneTest, StoppingARunAsksForAnAdOnlyFromLevelThreeOn) {
 }
 
 TEST_F(SceneTest, ALevelIsWonOnlyWhenEveryVehicleHasArrived) {
-    GameScene* game = open(1);
+    GameScene* game = openPastTutorial(1);
     ASSERT_NE(game, nullptr);
     game->addObject(WoodBeam, b2Vec2(12, 6), b2Vec2(9, 9), true, false);
     game->ActionPlay(nullptr);

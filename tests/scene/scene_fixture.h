@@ -36,5 +36,11 @@ protected:
             if (auto* g = dynamic_cast<GameScene*>(n)) return g;
         return nullptr;
     }
+    // Levels 1 and 2 play as ordinary levels once they have stars; before
+    // that they open on their tutorial.
+    GameScene* openPastTutorial(int level) {
+        if (level <= 2) gm->updateLevelData(level - 1, 1);
+        return open(level);
+    }
     GameManager* gm = nullptr;
 };

@@ -167,7 +167,7 @@ TEST_F(UiTest, OutOfBeamsInstructionOnlyAfterTheTutorialLevels) {
     struct Case { int level; bool shown; };
     for (const Case c : {Case{2, false}, Case{3, true}, Case{6, true}}) {
         engine::Director::instance().end();
-        GameScene* game = open(c.level);
+        GameScene* game = openPastTutorial(c.level);
         ASSERT_NE(game, nullptr);
         useEveryBeam(game);
         EXPECT_EQ(game->buyInstrShown, c.shown) << c.level;
@@ -205,7 +205,7 @@ TEST_F(UiTest, PlayingTakesTheOutOfBeamsInstructionAway) {
 }
 
 TEST_F(UiTest, SwitchInstructionShowsOncePerScene) {
-    GameScene* game = open(2);
+    GameScene* game = openPastTutorial(2);
     ASSERT_NE(game, nullptr);
     game->ShowSwitchInstr();
     ASSERT_NE(game->switchInstrOverlay, nullptr);
