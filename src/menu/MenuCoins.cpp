@@ -20,8 +20,6 @@ namespace {
 const int kPopupZ = 101;
 const double kBonusEveryMins = 1440.0;
 
-std::string localized(const char* key) { return LocalizationManager::GetInstance()->GetLocalizedString(key); }
-
 // A popup's parchment, centred on the screen, with its title along the top.
 engine::Sprite* popupWithTitle(const engine::Size& visible, const std::string& title) {
     engine::Sprite* popup = engine::Sprite::create("helpBg2.png");
@@ -49,7 +47,8 @@ void MenuLayer::AddCoinsMenu() {
     coinCountLabel = gametext::caption(std::to_string(gm->coins), 22, {60, 30}, kCentre, kMiddle);
     coinCountLabel->setTextColor({255, 255, 255});
     addChild(coinCountLabel, 1);
-    coinsLabel = gametext::caption(localized("coins"), 18, {100, 30}, kCentre, kMiddle);
+    LocalizationManager* texts = LocalizationManager::GetInstance();
+    coinsLabel = gametext::caption(texts->GetLocalizedString("coins"), 18, {100, 30}, kCentre, kMiddle);
     addChild(coinsLabel, 1);
 
     const Vec2 away(-kSlideDistance, -kSlideDistance);
@@ -63,9 +62,10 @@ void MenuLayer::ShowCoinCount() {
 }
 
 void MenuLayer::BuildCoinHelpPopup() {
-    coinHelpPopup = popupWithTitle(visibleSize, localized("Hint"));
+    LocalizationManager* texts = LocalizationManager::GetInstance();
+    coinHelpPopup = popupWithTitle(visibleSize, texts->GetLocalizedString("Hint"));
     const engine::Size ps = coinHelpPopup->getContentSize();
-    engine::Label* text = gametext::caption(localized("coinhelp"), 44, {700, 400}, kCentre, kMiddle);
+    engine::Label* text = gametext::caption(texts->GetLocalizedString("coinhelp"), 44, {700, 400}, kCentre, kMiddle);
     text->setPosition(ps.width / 2, ps.height / 2 - 40);
     coinHelpPopup->addChild(text);
     coinHelpPopup->setVisible(false);
@@ -121,9 +121,11 @@ void MenuLayer::PlayCoinFillSound() { GameManager::MyApplication()->PlayGameSoun
 
 void MenuLayer::ShowDailyBonusPopup() {
     if (bonusPopup) bonusPopup->removeFromParent();
-    bonusPopup = popupWithTitle(visibleSize, localized("DailyBonusTitle"));
+    LocalizationManager* texts = LocalizationManager::GetInstance();
+    bonusPopup = popupWithTitle(visibleSize, texts->GetLocalizedString("DailyBonusTitle"));
     const engine::Size ps = bonusPopup->getContentSize();
-    engine::Label* text = gametext::caption(localized("DailyBonusDesc"), 44, {800, 400}, kCentre, kMiddle);
+    engine::Label* text =
+        gametext::caption(texts->GetLocalizedString("DailyBonusDesc"), 44, {800, 400}, kCentre, kMiddle);
     text->setPosition(ps.width / 2, 120);
     bonusPopup->addChild(text);
     for (int i = -1; i <= 1; ++i) {
