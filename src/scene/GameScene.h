@@ -20,6 +20,11 @@
 #include "physics/ConnType.h"
 #include "physics/ObjectType.h"
 
+namespace engine {
+class HttpClient;
+struct HttpResponse;
+}
+
 class Anchor;
 class Conn;
 class PanZoomLayer;
@@ -275,6 +280,18 @@ public:
     void ShowSolutionButton();
     // Beams-left text and the undo and delete states, every construction frame.
     void updateConstructionControls();
+
+    // ---- Solution viewer (ui/SolutionViewer.cpp) ------------------------------
+    // Loading panels still waiting for their answer, oldest first.
+    std::vector<engine::Node*> solutionLoadingPanels;
+
+    void ShowSolution(engine::Node* sender);
+    void BuySolution(engine::Node* sender);
+    void ShowSolutionLoading(const char* textKey);
+    // The viewer for a saved picture; false when there is no readable one.
+    bool ShowSolutionViewer(const std::string& picturePath);
+    void downLoadImage(int level);
+    void onImageDownLoaded(engine::HttpClient* client, engine::HttpResponse* response);
 
     // ---- Tutorials (ui/) ----------------------------------------------------
     // The tutorial-one run: overlays hidden, play controls slid away.

@@ -53,8 +53,7 @@ void GameScene::AddActionButtons() {
     beamButton = button("btnbridge.png", [this](engine::Node* s) { ActionBeam(s); });
     undoButton = button("btnundo.png", [this](engine::Node* s) { ActionUndo(s); });
     deleteButton = button("btndelete.png", [this](engine::Node* s) { ActionDelete(s); });
-    // The solution viewer is not part of the game yet; the button shows the offer.
-    solutionButton = button("btnSoln.png", nullptr);
+    solutionButton = button("btnSoln.png", [this](engine::Node* s) { ShowSolution(s); });
 
     const engine::Size cancel = cancelButton->getContentSize();
     cancelButton->setPosition(cancel.width / 2 + kMargin, cancel.height / 2 + kMargin - kSlide);

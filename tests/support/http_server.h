@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -28,6 +29,7 @@ public:
         std::string body;
         Mode mode = Mode::Normal;
         std::string location;  // for redirects
+        int delayMs = 0;       // wait this long before answering
     };
 
     HttpTestServer() {
@@ -137,8 +139,10 @@ private:
                 known = true;
             }
         }
-        if (!known) r = Route{404, "<html>not here</html>", Route::Mode::Normal, ""};
+        if (!known) r = Route{404, "<html>not here</html>", Route::Mode::Normal, "", 0};
 
+        for (int waited = 0; waited < r.delayMs && !stopping_; waited += 5)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (r.mode == Route::Mode::NeverAnswer) {
             while (!stopping_) {
                 pollfd p{fd, POLLIN, 0};
