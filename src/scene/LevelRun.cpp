@@ -24,19 +24,17 @@ GameScene* gameLayerOf(engine::Scene* scene) {
 }
 } // namespace
 
-bool runLevel(int level, const std::string& construction, double maxSeconds, LevelRunResult& result,
-              std::string& error) {
-    result = LevelRunResult{};
+GameScene* openLevel(int level, const std::string& construction, std::string& error) {
     if (level < 1 || level > 50) {
         error = "level " + std::to_string(level) + " does not exist (levels are 1 to 50)";
-        return false;
+        return nullptr;
     }
     if (GameScene::getLevel(level).empty()) {
         error = "level " + std::to_string(level) + " has no description yet";
-        return false;
+        return nullptr;
     }
-    if (!construction.empty() && !validateConstruction(construction, error)) return false;
-    if (!engine::SpriteFrameCache::instance().addSpriteFramesWithFile("ss.plist", &error)) return false;
+    if (!construction.empty() && !validateConstruction(construction, error)) return nullptr;
+    if (!engine::SpriteFrameCache::instance().addSpriteFramesWithFile("ss.plist", &error)) return nullptr;
 
     engine::Director& director = engine::Director::instance();
     director.end();
@@ -49,16 +47,15 @@ bool runLevel(int level, const std::string& construction, double maxSeconds, Lev
         scene = GameScene::createScene();
     } catch (const engine::MissingAsset& e) {
         error = e.what();
-        return false;
+        return nullptr;
     }
     if (!scene) {
         error = "level " + std::to_string(level) + " could not be set up";
-        return false;
+        return nullptr;
     }
     director.runWithScene(scene);
     GameScene* game = gameLayerOf(scene);
-    const float frame = 1.0f / 60.0f;
-    director.advance(0.75, frame);  // controls, the restored construction, the help step
+    director.advance(0.75, 1.0f / 60.0f);  // controls, the restored construction, the help step
     // The first play of a tutorial level starts empty; a simulated one
     // takes its construction all the same, and runs without the tutorial.
     if (level <= 2 && gm->GetStarsForLevel(level) == 0) game->restore();
@@ -67,6 +64,17 @@ bool runLevel(int level, const std::string& construction, double maxSeconds, Lev
     // starts from a clean step phase, as on a scene without one.
     game->stepAccumulator = 0.0;
     game->RemovePopup();
+    return game;
+}
+
+bool runLevel(int level, const std::string& construction, double maxSeconds, LevelRunResult& result,
+              std::string& error) {
+    result = LevelRunResult{};
+    GameScene* game = openLevel(level, construction, error);
+    if (!game) return false;
+    engine::Director& director = engine::Director::instance();
+    GameManager* gm = GameManager::MyApplication();
+    const float frame = 1.0f / 60.0f;
 
     gm->fuel = 100.0;  // every simulated run starts with a full tank
     game->ActionPlay(nullptr);

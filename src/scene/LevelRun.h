@@ -23,6 +23,14 @@ struct LevelRunResult {
 
 const char* outcomeName(LevelRunResult::Outcome o);
 
+class GameScene;
+
+// Sets the level up as the running screen with `construction` restored the
+// way a saved one is (the tutorial levels too), no tutorial and no popup.
+// Null, with a message, for an unknown level, a malformed construction or
+// missing game content.
+GameScene* openLevel(int level, const std::string& construction, std::string& error);
+
 // Returns false with a message for input that cannot be played: an unknown
 // level, a malformed construction, missing game content.
 bool runLevel(int level, const std::string& construction, double maxSeconds, LevelRunResult& result,

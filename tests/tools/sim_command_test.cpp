@@ -2,31 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
-#include <sys/wait.h>
+#include "command_run.h"
 
 namespace {
 
-struct SimRun {
-    int status;
-    std::string out;
-};
+using SimRun = CommandRun;
 
 // Arguments are fixed strings of this file, never outside input.
-SimRun sim(const std::string& args) {
-    const std::string command = std::string(SPANWRIGHT_SIM) + " " + args + " 2>&1";
-    SimRun r{-1, ""};
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 512> buf{};
-    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-    const int raw = ::pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+SimRun sim(const std::string& args) { return runCommand(std::string(SPANWRIGHT_SIM) + " " + args); }
 
 } // namespace
 

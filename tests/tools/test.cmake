@@ -1,3 +1,5 @@
 # Runs the real command-line tools.
 add_dependencies(${target} spanwright-sim)
 target_compile_definitions(${target} PRIVATE SPANWRIGHT_SIM="$<TARGET_FILE:spanwright-sim>")
+add_dependencies(${target} spanwright-solution-pictures)
+target_compile_definitions(${target} PRIVATE SPANWRIGHT_SOLUTION_PICTURES="$<TARGET_FILE:spanwright-solution-pictures>")

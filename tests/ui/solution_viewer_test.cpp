@@ -257,6 +257,7 @@ TEST_F(SolutionViewer, LeavingTheScreenMidDownloadIsSafe) {
     ASSERT_NE(game, nullptr);
     game->ShowSolution(nullptr);
     ASSERT_EQ(HttpClient::instance().pendingCount(), 1u);
+    EXPECT_EQ(game->getParent()->getRetainCount(), 2) << "the director and the request hold the scene";
     engine::Scene* next = engine::Scene::create();
     engine::Director::instance().replaceScene(next);
     frames(0.1);
@@ -323,4 +324,20 @@ TEST_F(SolutionViewer, NoOfferMeansNothingAndNoCloses) {
     EXPECT_FALSE(game->isPopupOpen);
     EXPECT_EQ(gm->coins, 50);
     EXPECT_EQ(gm->GetSolutionStatus(kLevel), 1);
+}
+
+TEST_F(SolutionViewer, TheBuiltPicturesServeWithNoNetworkByDefault) {
+    testsupport::ScopedEnv noServer(solutions::kUrlVariable, nullptr);
+    gm->levelRecords[0][0] = '3';  // no tutorial in the way
+    gm->levelRecords[0][4] = '2';
+    GameScene* game = open(1);
+    ASSERT_NE(game, nullptr);
+    std::remove(cache("solnv31", 1).c_str());
+    game->ShowSolution(nullptr);
+    ASSERT_TRUE(waitForAnswers());
+    engine::Sprite* shown = shownPicture(game);
+    ASSERT_NE(shown, nullptr) << solutions::baseUrl();
+    EXPECT_EQ(shown->getTexturePath(), cache("solnv31", 1));
+    EXPECT_EQ(shown->getContentSize(), engine::Size(576, 360));
+    std::remove(cache("solnv31", 1).c_str());
 }
