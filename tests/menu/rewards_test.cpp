@@ -1,10 +1,15 @@
 // The level-select screen's coins: the win animation and what it pays, the
 // daily bonus, the coin help and the free coins of a rewarded video.
 
+#include <fstream>
+#include <sstream>
+
+#include "engine/files.h"
 #include "engine/sprite.h"
 #include "level/LevelCatalogue.h"
 #include "menu_fixture.h"
 #include "physics/ConnType.h"
+#include "platform/JavaHost.h"
 #include "scene/GameScene.h"
 
 namespace {
@@ -15,6 +20,18 @@ int thrownCoins(MenuLayer* menu) {
         auto* s = dynamic_cast<engine::Sprite*>(c);
         n += s && s->getFrameName() == "coinanimated.png";
     }
+    return n;
+}
+
+// Analytics events the desktop's Java side recorded for `level`.
+int analyticsEventsFor(int level) {
+    std::ifstream f(engine::Files::dataFolder() + "/analytics.jsonl");
+    std::stringstream all;
+    all << f.rdbuf();
+    const std::string text = all.str();
+    const std::string event = "\"event\":\"SubmitAnaltyics\",\"level\":" + std::to_string(level) + ",";
+    int n = 0;
+    for (size_t at = text.find(event); at != std::string::npos; at = text.find(event, at + 1)) ++n;
     return n;
 }
 
@@ -126,6 +143,22 @@ TEST_F(WinTest, ALevelWonInTheGameIsCelebratedOnTheWayBack) {
     EXPECT_EQ(gm->coins, 3);
     EXPECT_EQ(menu->selectedLevel, 2);
     EXPECT_EQ(shownStars(menu), "ooo");
+}
+
+TEST_F(WinTest, TheJavaSideHearsOfALevelBeyondTheFurthestCompleted) {
+    if (!JavaHost::isRunning()) GTEST_SKIP() << "no Java side here";
+    struct Case {
+        int lastComplete;
+        bool told;
+    } cases[] = {{0, true}, {6, true}, {7, false}, {12, false}};
+    for (const Case& c : cases) {
+        setProgress({3, 3, 3, 3, 3, 3, 1});
+        gm->setGameDataInt("lastlevelcomplete", c.lastComplete);
+        const int before = analyticsEventsFor(7);
+        won(7, 2);
+        ASSERT_NE(open(0.6), nullptr);
+        EXPECT_EQ(analyticsEventsFor(7) - before, c.told ? 1 : 0) << "furthest completed " << c.lastComplete;
+    }
 }
 
 TEST_F(WinTest, EachStarCountPaysItsCoins) {
