@@ -190,30 +190,21 @@ void EventDispatcher::touchesCancelled(const std::vector<int>& ids) {
     });
 }
 
-void EventDispatcher::keyPressed(const KeyEvent& e) {
+void EventDispatcher::deliverKey(const KeyEvent& e, bool pressed) {
     if (paused_) return;
     ++dispatching_;
     std::vector<KeyListener*> v;
     for (auto& l : keyListeners_) v.push_back(l.get());
     for (KeyListener* l : v) {
         if (!l->enabled || (l->owner && !l->owner->isRunning())) continue;
-        if (l->onKeyPressed) l->onKeyPressed(e);
+        const auto& handler = pressed ? l->onKeyPressed : l->onKeyReleased;
+        if (handler) handler(e);
     }
     --dispatching_;
     purge();
 }
 
-void EventDispatcher::keyReleased(const KeyEvent& e) {
-    if (paused_) return;
-    ++dispatching_;
-    std::vector<KeyListener*> v;
-    for (auto& l : keyListeners_) v.push_back(l.get());
-    for (KeyListener* l : v) {
-        if (!l->enabled || (l->owner && !l->owner->isRunning())) continue;
-        if (l->onKeyReleased) l->onKeyReleased(e);
-    }
-    --dispatching_;
-    purge();
-}
+void EventDispatcher::keyPressed(const KeyEvent& e) { deliverKey(e, true); }
+void EventDispatcher::keyReleased(const KeyEvent& e) { deliverKey(e, false); }
 
 } // namespace engine

@@ -109,6 +109,7 @@ private:
     std::vector<TouchListener*> orderedTouchListeners() const;
     bool isLive(const TouchListener* l) const;
     void deliver(Phase phase, const std::vector<ActiveTouch*>& changed);
+    void deliverKey(const KeyEvent& e, bool pressed);
     void purge();
     ActiveTouch* find(int id);
 
