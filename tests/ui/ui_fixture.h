@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstdlib>
 // The game screen of one level with its controls built, and ways to look
 // at what it shows.
 
@@ -26,6 +28,8 @@ protected:
     }
 
     static std::string text(const char* key) { return LocalizationManager::GetInstance()->GetLocalizedString(key); }
+    // The texts come from the Java side; the sanitizer build runs without it.
+    static bool textsAvailable() { return !text("GO").empty() || !std::getenv("SPANWRIGHT_NO_JAVA"); }
 
     static engine::Node* popup(GameScene* game) { return game->getChildByTag(1040); }
 
