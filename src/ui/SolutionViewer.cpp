@@ -115,7 +115,7 @@ bool GameScene::ShowSolutionViewer(const std::string& picturePath) {
     addLabel(viewer, text("Solution"), 60, {visibleSize.width, 62}, {W / 2, H - 60});
     // A picture from another server may be any size: it fits under the title.
     const engine::Size size = picture->getContentSize();
-    const float fit = std::min({1.0f, (W - 80) / size.width, (H - 160) / size.height});
+    const float fit = std::min({1.0f, (W - 80) / size.width, (H - 180) / size.height});
     picture->setScale(fit);
     picture->setPosition(W / 2, H / 2 - 60);
     viewer->addChild(picture);

@@ -6,6 +6,7 @@
 #include "engine/files.h"
 #include "engine/http.h"
 #include "engine/image.h"
+#include "engine/texture.h"
 #include "support/http_server.h"
 #include "support/temp_folder.h"
 #include "ui/SolutionSource.h"
@@ -40,6 +41,9 @@ protected:
         ASSERT_TRUE(server.ok());
         url.emplace(solutions::kUrlVariable, server.baseUrl().c_str());
         std::remove(cache().c_str());
+        // Tests write different pictures under one cache name; the engine
+        // remembers a picture's size by its name.
+        engine::TextureCache::instance().clear();
     }
     void TearDown() override {
         HttpClient::instance().abortAll();
@@ -340,4 +344,24 @@ TEST_F(SolutionViewer, TheBuiltPicturesServeWithNoNetworkByDefault) {
     EXPECT_EQ(shown->getTexturePath(), cache("solnv31", 1));
     EXPECT_EQ(shown->getContentSize(), engine::Size(576, 360));
     std::remove(cache("solnv31", 1).c_str());
+}
+
+TEST_F(SolutionViewer, ALargePictureIsFittedUnderTheTitle) {
+    engine::RgbImage big;
+    big.width = 2000;
+    big.height = 900;
+    big.pixels.assign(size_t(2000) * 900 * 3, 77);
+    ASSERT_TRUE(engine::savePng(big, cache()));
+    GameScene* game = openWithSolution('2', 0);
+    ASSERT_NE(game, nullptr);
+    game->ShowSolution(nullptr);
+    engine::Sprite* shown = shownPicture(game);
+    ASSERT_NE(shown, nullptr);
+    const engine::Size panel = popup(game)->getContentSize();
+    const engine::Rect box = shown->getBoundingBox();
+    EXPECT_GE(box.origin.x, 0);
+    EXPECT_LE(box.origin.x + box.size.width, panel.width);
+    EXPECT_GE(box.origin.y, 0);
+    EXPECT_LE(box.origin.y + box.size.height, panel.height - 120) << "clear of the title";
+    EXPECT_NEAR(box.size.width / box.size.height, 2000.0 / 900.0, 0.01);
 }
