@@ -2,4 +2,7 @@
 target_link_libraries(${target} PRIVATE engine_sdl)
 add_dependencies(${target} spanwright)
 target_compile_definitions(${target} PRIVATE SPANWRIGHT_APP="$<TARGET_FILE:spanwright>")
-list(APPEND TEST_ENV "SDL_AUDIODRIVER=dummy")
+list(APPEND TEST_PROCESS_ENV "SDL_AUDIODRIVER=dummy")
+# Real windows, X servers and fixed pauses: run them one at a time, so a
+# loaded machine does not make them miss their timing.
+set(TEST_PROPERTIES RUN_SERIAL TRUE)
