@@ -6,3 +6,6 @@ list(APPEND TEST_PROCESS_ENV "SDL_AUDIODRIVER=dummy")
 # Real windows, X servers and fixed pauses: run them one at a time, so a
 # loaded machine does not make them miss their timing.
 set(TEST_PROPERTIES RUN_SERIAL TRUE)
+# Pictures of another program's window, read from the X server.
+find_package(X11 REQUIRED)
+target_link_libraries(${target} PRIVATE X11::X11)
