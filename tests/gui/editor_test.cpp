@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -35,23 +33,13 @@ protected:
         delete xserver;
         xserver = nullptr;
     }
-    void TearDown() override { stop(); }
-
     void start() {
         ASSERT_NE(xserver, nullptr);
         trace = folder.path() + "/trace.txt";
-        std::remove(trace.c_str());
-        pid = gui::spawn({SPANWRIGHT_APP, "--scene", "game", "--level", "3", "--trace-input", trace, "--data-dir",
-                          folder.path() + "/data"});
-        ASSERT_GT(pid, 0);
-        ASSERT_TRUE(gui::waitUntil([&] { return gui::readAll(trace).find("launched 1024x576") != std::string::npos; },
-                                   20))
-            << gui::readAll(trace);
-        ASSERT_TRUE(gui::waitUntil([&] {
-            window = gui::run({"xdotool", "search", "--onlyvisible", "--name", "^My Game$"});
-            return !window.empty();
-        }, 10)) << "no window titled My Game";
-        window = window.substr(0, window.find('\n'));
+        ASSERT_TRUE(program.start({SPANWRIGHT_APP, "--scene", "game", "--level", "3", "--data-dir",
+                                   folder.path() + "/data"},
+                                  trace));
+        window = program.window();
         // The scene hears touches once its controls and help step ran (0.7 s).
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         settleCamera();
@@ -67,21 +55,8 @@ protected:
         xdotool({"mousemove", "--window", window, "500", "40", "mouseup", "1"});
         std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the glide stops at the edge
     }
-    void stop() {
-        if (pid <= 0) return;
-        kill(pid, SIGINT);
-        if (gui::waitFor(pid, 10) < 0) {
-            kill(pid, SIGKILL);
-            gui::waitFor(pid, 5);
-        }
-        pid = -1;
-    }
-    void xdotool(std::vector<std::string> args) {
-        args.insert(args.begin(), "xdotool");
-        int status = -1;
-        gui::run(args, &status);
-        ASSERT_EQ(status, 0) << "xdotool failed";
-    }
+    void stop() { program.stop(); }
+    void xdotool(std::vector<std::string> args) { ASSERT_TRUE(program.xdotool(std::move(args))); }
     // A mouse drag between two world points, through one point halfway.
     void drag(float x0, float y0, float x1, float y1) {
         xdotool({"mousemove", "--window", window, px(x0), py(y0), "mousedown", "1"});
@@ -95,9 +70,9 @@ protected:
     }
 
     testsupport::TempFolder folder;
+    gui::WindowedProgram program;
     std::string trace;
     std::string window;
-    pid_t pid = -1;
 };
 
 } // namespace

@@ -10,8 +10,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
-#include <signal.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -112,39 +110,16 @@ protected:
         delete xserver;
         xserver = nullptr;
     }
-    void TearDown() override { stop(); }
-
     void start() {
         ASSERT_NE(xserver, nullptr);
         trace = folder.path() + "/trace.txt";
-        std::remove(trace.c_str());
-        pid = gui::spawn({SPANWRIGHT_APP, "--scene", "game", "--level", "1", "--trace-input", trace, "--data-dir",
-                          folder.path() + "/data"});
-        ASSERT_GT(pid, 0);
-        ASSERT_TRUE(gui::waitUntil([&] { return gui::readAll(trace).find("launched 1024x576") != std::string::npos; },
-                                   20))
-            << gui::readAll(trace);
-        ASSERT_TRUE(gui::waitUntil([&] {
-            window = gui::run({"xdotool", "search", "--onlyvisible", "--name", "^My Game$"});
-            return !window.empty();
-        }, 10)) << "no window titled My Game";
-        window = window.substr(0, window.find('\n'));
+        ASSERT_TRUE(program.start({SPANWRIGHT_APP, "--scene", "game", "--level", "1", "--data-dir",
+                                   folder.path() + "/data"},
+                                  trace));
+        window = program.window();
     }
-    void stop() {
-        if (pid <= 0) return;
-        kill(pid, SIGINT);
-        if (gui::waitFor(pid, 10) < 0) {
-            kill(pid, SIGKILL);
-            gui::waitFor(pid, 5);
-        }
-        pid = -1;
-    }
-    void xdotool(std::vector<std::string> args) {
-        args.insert(args.begin(), "xdotool");
-        int status = -1;
-        gui::run(args, &status);
-        ASSERT_EQ(status, 0) << "xdotool failed";
-    }
+    void stop() { program.stop(); }
+    void xdotool(std::vector<std::string> args) { ASSERT_TRUE(program.xdotool(std::move(args))); }
     void click(int x, int y) {
         xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
     }
@@ -179,9 +154,9 @@ protected:
     std::string store() const { return gui::readAll(folder.path() + "/data/settings.store"); }
 
     testsupport::TempFolder folder;
+    gui::WindowedProgram program;
     std::string trace;
     std::string window;
-    pid_t pid = -1;
 };
 
 // The bottom strip's text, between the undo buttons and the play button.

@@ -135,4 +135,50 @@ private:
     std::string display_;
 };
 
+// A program with a window on the X server, started with --trace-input so
+// the test knows when it is up, found by its window title, and driven with
+// xdotool.
+class WindowedProgram {
+public:
+    ~WindowedProgram() { stop(); }
+    // Starts `args` with "--trace-input `trace`" added and waits for its window.
+    ::testing::AssertionResult start(std::vector<std::string> args, const std::string& trace) {
+        std::remove(trace.c_str());
+        args.insert(args.end(), {"--trace-input", trace});
+        pid_ = spawn(args);
+        if (pid_ <= 0) return ::testing::AssertionFailure() << "could not start " << args[0];
+        if (!waitUntil([&] { return readAll(trace).find("launched 1024x576") != std::string::npos; }, 20))
+            return ::testing::AssertionFailure() << "not launched: " << readAll(trace);
+        if (!waitUntil([&] {
+                window_ = run({"xdotool", "search", "--onlyvisible", "--name", "^My Game$"});
+                return !window_.empty();
+            }, 10))
+            return ::testing::AssertionFailure() << "no window titled My Game";
+        window_ = window_.substr(0, window_.find('\n'));
+        return ::testing::AssertionSuccess();
+    }
+    // Ctrl-C, as closing the window; killed when it does not end.
+    void stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGINT);
+        if (waitFor(pid_, 10) < 0) {
+            kill(pid_, SIGKILL);
+            waitFor(pid_, 5);
+        }
+        pid_ = -1;
+    }
+    ::testing::AssertionResult xdotool(std::vector<std::string> args) const {
+        args.insert(args.begin(), "xdotool");
+        int status = -1;
+        run(args, &status);
+        if (status != 0) return ::testing::AssertionFailure() << "xdotool failed";
+        return ::testing::AssertionSuccess();
+    }
+    const std::string& window() const { return window_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string window_;
+};
+
 } // namespace gui
