@@ -52,6 +52,10 @@ std::string usageText() {
            "  --seconds S            game time before the screenshot (default 1)\n"
            "  --scene " + scenes + "           the screen to start on\n"
            "  --level N              the level the game screen plays (1 to 50)\n"
+           "  --construction TEXT    the game screen: load TEXT as the level's saved\n"
+           "                         construction, e.g. 12060909:END (x1y1x2y2 per beam)\n"
+           "  --play-after S         the game screen: press play S seconds after it opens\n"
+           "                         (with --screenshot: a picture of the run)\n"
            "  --data-dir DIR         keep saved data in DIR, not in the player's folder;\n"
            "                         screenshots use a fresh temporary folder unless given\n"
            "  --size WxH             window (or screenshot) size in pixels (default 1024x576)\n"
@@ -83,6 +87,11 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         } else if (a == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a screen name");
             out.start.scene = v;
+        } else if (a == "--construction") {
+            if (!value(v) || v.empty()) return fail("--construction needs a construction text");
+            out.start.construction = v;
+        } else if (a == "--play-after") {
+            if (!value(v) || !parseSeconds(v, out.start.playAfter)) return fail("--play-after needs a time from 0 to 3600");
         } else if (a == "--level") {
             long n = 0;
             if (!value(v) || !parseInt(v, 1, 50, n)) return fail("--level needs a level from 1 to 50");

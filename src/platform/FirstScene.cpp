@@ -1,10 +1,14 @@
 #include "platform/FirstScene.h"
 
+#include <algorithm>
+
 #include "engine/scene.h"
 #include "engine/texture.h"
 #include "menu/MenuLayer.h"
 #include "platform/DemoScene.h"
+#include "editor/ConstructionStore.h"
 #include "scene/GameScene.h"
+#include "scene/LevelRun.h"
 #include "scene/ScreenSwitch.h"
 #include "state/GameManager.h"
 
@@ -36,8 +40,29 @@ engine::Scene* createFirstScene(const StartOptions& options, std::string* error)
             if (error) *error = why;
             return nullptr;
         }
+        GameManager* gm = GameManager::MyApplication();
+        if (!options.construction.empty()) {
+            if (!validateConstruction(options.construction, why)) {
+                if (error) *error = "--construction: " + why;
+                return nullptr;
+            }
+            gm->setGameDataString(constructionKey(gm->lastPlayedLevel + 1).c_str(), options.construction);
+        }
         engine::Scene* scene = GameScene::createScene();
-        if (!scene && error) *error = "the game screen could not be set up";
+        if (!scene) {
+            if (error) *error = "the game screen could not be set up";
+            return nullptr;
+        }
+        if (options.playAfter >= 0.0) {
+            // Not before the controls and the saved construction are there.
+            const float after = static_cast<float>(std::max(options.playAfter, 0.75));
+            GameScene* game = gameSceneOf(scene);
+            game->scheduleOnce([game](float) {
+                takeOverForPlay(game);
+                GameManager::MyApplication()->fuel = 100.0;
+                game->ActionPlay(nullptr);
+            }, after, "playOnStart");
+        }
         return scene;
     }
     if (error) {

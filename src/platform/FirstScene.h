@@ -13,6 +13,11 @@ struct StartOptions {
     std::string scene;
     // 1-based level for the game screen; 0 keeps the saved one.
     int level = 0;
+    // The game screen: a construction to load as the level's saved one
+    // (validated), and when to press play (seconds after the screen opens;
+    // negative: never). For designers' screenshots of a run.
+    std::string construction;
+    double playAfter = -1.0;
 };
 
 // The screens a start option may name.

@@ -228,6 +228,9 @@ public:
     engine::Node* tutorialBottomStrip = nullptr;
     void StartTutorial1();
     void StartTutorial2();
+    // Ends a running tutorial at once and takes its overlays away (tools
+    // that play a tutorial level as an ordinary one).
+    void StopTutorial();
     void HandleTutorialTouch(const engine::Touches& touches);
     void HandleTutorialTouchesEnded();
     // Tutorial one's hand drawing the beam, from the start of its moves.

@@ -56,16 +56,23 @@ GameScene* openLevel(int level, const std::string& construction, std::string& er
     director.runWithScene(scene);
     GameScene* game = gameLayerOf(scene);
     director.advance(0.75, 1.0f / 60.0f);  // controls, the restored construction, the help step
+    takeOverForPlay(game);
+    return game;
+}
+
+void takeOverForPlay(GameScene* game) {
+    GameManager* gm = GameManager::MyApplication();
     // The first play of a tutorial level starts empty; a simulated one
     // takes its construction all the same, and runs without the tutorial.
-    if (level <= 2 && gm->GetStarsForLevel(level) == 0) game->restore();
-    game->tutorialOneActive = game->tutorialTwoActive = false;
+    if (game->levelNumber <= 2 && gm->GetStarsForLevel(game->levelNumber) == 0) game->restore();
+    game->StopTutorial();
     // Tutorial one's demonstration run has begun stepping; the simulated run
     // starts from a clean step phase, as on a scene without one.
     game->stepAccumulator = 0.0;
     game->RemovePopup();
-    return game;
 }
+
+GameScene* gameSceneOf(engine::Scene* scene) { return scene ? gameLayerOf(scene) : nullptr; }
 
 bool runLevel(int level, const std::string& construction, double maxSeconds, LevelRunResult& result,
               std::string& error) {

@@ -24,6 +24,16 @@ struct LevelRunResult {
 const char* outcomeName(LevelRunResult::Outcome o);
 
 class GameScene;
+namespace engine {
+class Scene;
+}
+
+// The game screen layer of a scene made by GameScene::createScene().
+GameScene* gameSceneOf(engine::Scene* scene);
+
+// Makes a set-up game screen ready for a run that a tool starts: the saved
+// construction restored (the tutorial levels too), no tutorial, no popup.
+void takeOverForPlay(GameScene* game);
 
 // Sets the level up as the running screen with `construction` restored the
 // way a saved one is (the tutorial levels too), no tutorial and no popup.

@@ -303,3 +303,13 @@ void GameScene::TutorialShowRunLost(const char* textKey, int nextStep) {
     showText(this, kBottomTextTag, true);
     showStrips(this, true);
 }
+
+void GameScene::StopTutorial() {
+    if (!tutorialOneActive && !tutorialTwoActive) return;
+    tutorialOneActive = tutorialTwoActive = false;
+    if (!hudLayer) return;
+    showStrips(this, false);
+    for (int tag : {kTopTextTag, kBottomTextTag, kHandTag, kArrowTag}) hudLayer->removeChildByTag(tag, true);
+    // Every control back at its place, as on any other level.
+    ResetConstructionMenu(true);
+}

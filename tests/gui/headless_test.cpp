@@ -69,6 +69,10 @@ TEST(Headless, WindowWithoutADisplayAndBadInputFailClearly) {
         {{"--seconds", "2"}, 2, "--screenshot"},
         {{"--screenshot", folder.path() + "/x.png", "--scene", "credits"}, 1, "credits"},
         {{"--frobnicate"}, 2, "unknown option --frobnicate"},
+        {{"--screenshot", folder.path() + "/x.png", "--scene", "game", "--level", "1", "--construction", "1206:END"},
+         1,
+         "record 1"},
+        {{"--play-after", "x"}, 2, "--play-after"},
     };
     for (const Case& c : cases) {
         Result r = runProgram(c.args);
@@ -81,7 +85,38 @@ TEST(Headless, HelpListsTheOptions) {
     Result r = runProgram({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char* option : {"--screenshot", "--seconds", "--scene", "--level", "--data-dir", "--size",
-                               "--trace-input"}) {
+                               "--trace-input", "--construction", "--play-after"}) {
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
     }
+}
+
+// A designer's picture of a run: the construction loaded, play pressed, and
+// the truck on the deck two seconds later.
+TEST(Headless, ScreenshotOfARunShowsTheVehicleOnTheBridge) {
+    testsupport::TempFolder folder;
+    const std::string still = folder.path() + "/still.png", run = folder.path() + "/run.png";
+    for (const auto& [png, extra] : {std::pair<std::string, std::vector<std::string>>{still, {}},
+                                     {run, {"--play-after", "0.8"}}}) {
+        std::vector<std::string> args = {"--screenshot", png, "--scene", "game", "--level", "1",
+                                         "--construction", "12060909:END", "--seconds", "2.5"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Result r = runProgram(args);
+        ASSERT_EQ(r.status, 0) << r.output;
+    }
+    SDL_Surface* a = SDL_ConvertSurfaceFormat(IMG_Load(still.c_str()), SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* b = SDL_ConvertSurfaceFormat(IMG_Load(run.c_str()), SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    // Above the deck between the anchors (x 6..12 of 20 at 51.2 points per metre)
+    // the pictures differ once the truck is driving there.
+    int changed = 0;
+    for (int x = 320; x < 600; x += 4)
+        for (int y = 576 - 7 * 51; y < 576 - 6 * 51 - 12; y += 4) {
+            const auto* pa = static_cast<const uint8_t*>(a->pixels) + y * a->pitch + x * 4;
+            const auto* pb = static_cast<const uint8_t*>(b->pixels) + y * b->pitch + x * 4;
+            if (std::abs(pa[0] - pb[0]) + std::abs(pa[1] - pb[1]) + std::abs(pa[2] - pb[2]) > 60) ++changed;
+        }
+    EXPECT_GT(changed, 50);
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
 }
