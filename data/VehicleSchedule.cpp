@@ -28,6 +28,7 @@ const std::map<int, ScheduleRow>& rows() {
         {11, {{VT::Truck, 35, 0.1f, 0, {6, 0}, 1, 1, 800, 0, true, {}, {}}}},
         {12, {{VT::Car, 20, 0.1f, 0, {10, 0}, 1.5f, 1, 600, 0, true, {}, {}}}},
         {13, {{VT::Train, 22, 0.1f, 0, {6, 0}, 1, 1, 3000, 0, true, {{1, 5, 0.1f}}, {}}}},
+        {14, {{VT::Train, 15, 0.1f, 0, {6, 0}, 1, 1, 3000, 0, true, {{1, 5, 0.1f}}, {}}}},
         {15, {{VT::CarFlipped, 10, 0.1f, 0, {-16, 0}, 1, 1, 500, 0, false, {}, {}}}},
         {17, {kTruckWithTrailer17}},
         {20, {kTruckWithTrailer17}},
