@@ -125,6 +125,16 @@ TEST_F(LevelLoader, FinishPointsGoByTheirNumberNotTheirOrder) {
     EXPECT_EQ(scene->vehicleFinishPoints, (V{{-5, 9}, {54, 16}}));
 }
 
+TEST_F(LevelLoader, LevelThreesRepeatedMarkersKeepTheLaterOnes) {
+    // Level 3 names its start, finish and both grid rows twice each.
+    scene->wayType = 0;
+    ASSERT_TRUE(scene->parseSVG(3, 0.1f)) << scene->levelLoadError;
+    EXPECT_EQ(scene->vehicleStartPoints, (V{{-2, 6}}));
+    EXPECT_EQ(scene->vehicleFinishPoints, (V{{28, 6}}));
+    EXPECT_EQ(scene->gridBottom, 1.0f);
+    EXPECT_EQ(scene->gridTop, 10.0f);
+}
+
 TEST_F(LevelLoader, ARepeatedMarkerOverwritesTheEarlierOne) {
     ASSERT_TRUE(load("27,27,8,shuru_0,-1,7,0.25,khatam_0,27.5,7,0.25,timki_chalu,0,8,0.25,timki_band,0,12,0.25,"
                      "shuru_0,-3,5,0.25,khatam_0,30,5,0.25,timki_chalu,0,2,0.25,timki_band,0,10,0.25,0,0"));
