@@ -96,6 +96,24 @@ TEST_F(DirectorTest, SlideTransitionKeepsTheOldSceneUntilItEnds) {
     EXPECT_TRUE(touched);
 }
 
+TEST_F(DirectorTest, SlideComesInFromTheSideItIsAskedFor) {
+    struct Case { SlideFrom from; float quarterWay; };
+    // A quarter of the way through, three quarters of the width are still to go.
+    for (const Case& c : {Case{SlideFrom::Left, -768.0f}, Case{SlideFrom::Right, 768.0f}}) {
+        director().runWithScene(new LoggingScene("a"));
+        auto* b = new LoggingScene("b");
+        b->addChild(LayerColor::create({255, 0, 0, 255}, 10, 10));
+        director().replaceScene(b, 1.0f, c.from);
+        frames(15);  // 0.25 s
+        DrawList list;
+        director().buildDrawList(list);
+        ASSERT_FALSE(list.empty());
+        EXPECT_NEAR(list.back().triangles.vertices[0].position.x, c.quarterWay, 1.0f)
+            << (c.from == SlideFrom::Left ? "from the left" : "from the right");
+        director().end();
+    }
+}
+
 TEST_F(DirectorTest, OnlyTheLatestPendingSceneShows) {
     director().runWithScene(new LoggingScene("a"));
     director().replaceScene(new LoggingScene("b"));
