@@ -31,6 +31,9 @@ TEST(SimCommand, ExitStatusTellsTheOutcome) {
         {"--seconds 5", 3, "--level is required"},
         {"--level 1 --frobnicate", 3, "unknown argument"},
         {"--level 1 --construction-file /nonexistent/file", 3, "cannot read"},
+        {"--level 1 --construction-file /", 3, "not a plain file"},
+        {"--level 1 --construction-file /dev/zero", 3, "not a plain file"},
+        {"--level 1 --seconds nan", 3, "--seconds needs"},
     };
     for (const Case& c : cases) {
         const SimRun r = sim(c.args);

@@ -1,5 +1,6 @@
 // spanwright-sim: plays one level headless and prints the outcome.
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,9 @@ const char* const kUsage =
     "\n"
     "Exit status: 0 won, 1 lost, 2 timeout, 3 bad input, 4 the game could not\n"
     "run (missing content).\n";
+
+// Far more than the 99 x 99 grid's beams take in the saved format.
+constexpr std::uintmax_t kMaxConstructionBytes = 1 << 20;
 
 int badInput(const std::string& why) {
     std::fprintf(stderr, "spanwright-sim: %s\n(see spanwright-sim --help)\n", why.c_str());
@@ -127,6 +131,15 @@ int main(int argc, char** argv) {
             const char* v = value("--construction-file");
             if (!v) return badInput("--construction-file needs a file name");
             if (haveConstruction) return badInput("give one construction only");
+            // Only a plain file of a sensible size: a folder, a pipe or a
+            // device such as /dev/zero would read nothing or never end.
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(v, ec))
+                return badInput(std::string("cannot read ") + v + ": not a plain file");
+            const auto size = std::filesystem::file_size(v, ec);
+            if (ec || size > kMaxConstructionBytes)
+                return badInput(std::string("cannot read ") + v + ": larger than " +
+                                std::to_string(kMaxConstructionBytes) + " bytes");
             std::ifstream in(v);
             if (!in) return badInput(std::string("cannot read ") + v);
             std::stringstream ss;
@@ -136,7 +149,8 @@ int main(int argc, char** argv) {
             haveConstruction = true;
         } else if (arg == "--seconds") {
             const char* v = value("--seconds");
-            if (!v || !parseNumber(v, seconds) || seconds <= 0 || seconds > 3600)
+            // Written so that "nan" fails too.
+            if (!v || !parseNumber(v, seconds) || !(seconds > 0 && seconds <= 3600))
                 return badInput("--seconds needs a number of seconds between 0 and 3600");
         } else if (arg == "--check") {
             check = true;
