@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using engine::Files;
 using testsupport::ScopedEnv;
@@ -99,14 +100,19 @@ TEST(Files, ReadAndAtomicWrite) {
 }
 
 TEST(Files, FailedWriteKeepsTheOldFileAndSaysWhy) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
     TempFolder dir;
     const std::string path = dir.file("locked/file.txt");
     ASSERT_TRUE(Files::writeFileAtomic(path, "old"));
-    ASSERT_EQ(::chmod(dir.file("locked").c_str(), 0555), 0);
+    // Root writes into a read-only folder, so it is stopped by a folder where
+    // the temporary file would go.
+    const bool root = ::geteuid() == 0;
+    const std::string blocker = path + ".tmp-" + std::to_string(::getpid());
+    if (root) ASSERT_EQ(::mkdir(blocker.c_str(), 0755), 0);
+    else ASSERT_EQ(::chmod(dir.file("locked").c_str(), 0555), 0);
     std::string error;
     EXPECT_FALSE(Files::writeFileAtomic(path, "new", &error));
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
-    ::chmod(dir.file("locked").c_str(), 0755);
+    if (root) ::rmdir(blocker.c_str());
+    else ::chmod(dir.file("locked").c_str(), 0755);
     EXPECT_EQ(Files::readFile(path).value_or(""), "old");
 }
