@@ -118,6 +118,41 @@ void BM_WholeRunLevel1(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeRunLevel1)->Unit(benchmark::kMillisecond);
 
+// Box2D alone over the same run: level 1's world with its beam, pins and
+// truck, stepped for as many 0.02 s steps as the game's run takes. Nothing
+// drives the truck here, so it stands still.
+void BM_BareBox2DWholeRunLevel1(benchmark::State& state) {
+    static Setup setup;
+    LevelRunResult game;
+    std::string error;
+    if (!runLevel(1, "12060909:END", 60.0, game, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const int steps = static_cast<int>(game.simulatedSeconds / 0.02);
+    double simulated = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameScene* scene = openLevel(1, "12060909:END", error);
+        if (!scene) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        scene->startSimulation();
+        state.ResumeTiming();
+        for (int i = 0; i < steps; ++i) {
+            scene->world->Step(0.02f, 8, 3);
+            scene->world->ClearForces();
+        }
+        simulated += steps * 0.02;
+        state.PauseTiming();
+        engine::Director::instance().end();
+        state.ResumeTiming();
+    }
+    state.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BareBox2DWholeRunLevel1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
