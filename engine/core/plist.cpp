@@ -1,6 +1,7 @@
 #include "plist.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace engine::plist {
@@ -197,7 +198,8 @@ bool parseNumbers(const std::string& text, std::vector<float>& out) {
         if (*p == '-' || *p == '+' || *p == '.' || std::isdigit(static_cast<unsigned char>(*p))) {
             char* end = nullptr;
             float f = std::strtof(p, &end);
-            if (end == p) return false;
+            // "-nan" and "1e99" read as numbers, but no frame can be that size.
+            if (end == p || !std::isfinite(f)) return false;
             out.push_back(f);
             p = end;
         } else if (*p == '{' || *p == '}' || *p == ',' || std::isspace(static_cast<unsigned char>(*p))) {

@@ -96,6 +96,11 @@ TEST_F(NodeTest, MalformedSheetsAreRefusedWithAReason) {
         {"<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>textureFileName</key>"
          "<string>gone.png</string></dict></dict></plist>",
          "gone.png"},
+        // A size that is no number would pass every comparison.
+        {"<plist><dict><key>frames</key><dict><key>c.png</key><dict><key>frame</key><string>{{0,0},{-nan,5}}"
+         "</string></dict></dict><key>metadata</key><dict><key>textureFileName</key><string>test_atlas.png"
+         "</string></dict></dict></plist>",
+         "c.png"},
     };
     for (const Case& c : cases) {
         std::string error;
