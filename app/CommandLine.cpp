@@ -42,6 +42,9 @@ bool parseSize(const std::string& s, int& w, int& h) {
 std::string usageText() {
     std::string scenes;
     for (const std::string& n : startSceneNames()) scenes += (scenes.empty() ? "" : "|") + n;
+    // Descriptions start in column 25; a long list of screens pushes its own over.
+    std::string sceneOption = "  --scene " + scenes;
+    sceneOption += sceneOption.size() < 25 ? std::string(25 - sceneOption.size(), ' ') : std::string(" ");
     return "usage: spanwright [options]\n"
            "\n"
            "Plays in a window. Mouse: hold and drag is one finger. Wheel: zoom about the\n"
@@ -50,7 +53,7 @@ std::string usageText() {
            "  --screenshot FILE.png  render with no display at all, write what the window\n"
            "                         would show after --seconds of game time, and exit\n"
            "  --seconds S            game time before the screenshot (default 1)\n"
-           "  --scene " + scenes + "           the screen to start on\n"
+           + sceneOption + "the screen to start on\n"
            "  --level N              the level the game screen plays (1 to 50)\n"
            "  --construction TEXT    the game screen: load TEXT as the level's saved\n"
            "                         construction, e.g. 12060909:END (x1y1x2y2 per beam)\n"
