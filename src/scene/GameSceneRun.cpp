@@ -47,6 +47,9 @@ void GameScene::ActionPlay(engine::Node*) {
     if (gm->ConsumeFuel()) {
         gm->PlayGameSound("menuclick.mp3");
         startSimulation();
+        // Played again while the controls still slide back from the last
+        // run: they leave from their places, or play would stay on screen.
+        if (playButton && playButton->getNumberOfRunningActions() > 0) ResetConstructionMenu(true);
         HideConstructionMenu();
         ShowSimulationMenu();
         sceneMode = 0;

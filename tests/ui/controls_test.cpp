@@ -106,13 +106,19 @@ TEST_F(UiTest, SolutionButtonFollowsTheOfferAndTheBalance) {
     }
 }
 
+// The controls that slide away during a run, and where each one goes.
+static std::vector<engine::Node*> slidingControls(GameScene* game) {
+    return {game->playButton, game->fuelGauge,  game->goLabel,    game->menuButton,    game->undoButton,
+            game->deleteButton, game->beamButton, game->beamsLeftLabel, game->solutionButton};
+}
+static const engine::Vec2 kSlidAway[] = {{300, -300}, {300, -300}, {300, -300}, {0, 300}, {0, -300},
+                                         {0, -300},   {300, 300},  {300, 300},  {0, 300}};
+
 TEST_F(UiTest, ARunSlidesTheControlsOutAndCancellingBringsThemBack) {
     GameScene* game = open(6);
     ASSERT_NE(game, nullptr);
     const float W = game->visibleSize.width;
-    std::vector<engine::Node*> controls = {game->playButton,  game->fuelGauge,    game->goLabel,
-                                           game->menuButton,  game->undoButton,   game->deleteButton,
-                                           game->beamButton,  game->beamsLeftLabel, game->solutionButton};
+    const std::vector<engine::Node*> controls = slidingControls(game);
     std::vector<engine::Vec2> home;
     for (engine::Node* n : controls) home.push_back(n->getPosition());
     const engine::Vec2 cancelAway = game->cancelButton->getPosition();
@@ -120,8 +126,7 @@ TEST_F(UiTest, ARunSlidesTheControlsOutAndCancellingBringsThemBack) {
     game->ActionPlay(nullptr);
     ASSERT_EQ(game->sceneMode, 0);
     frames(0.5);
-    const engine::Vec2 moved[] = {{300, -300}, {300, -300}, {300, -300}, {0, 300}, {0, -300},
-                                  {0, -300},   {300, 300},  {300, 300},  {0, 300}};
+    const auto& moved = kSlidAway;
     for (size_t i = 0; i < controls.size(); ++i) {
         EXPECT_NEAR(controls[i]->getPositionX(), home[i].x + moved[i].x, 0.01) << i;
         EXPECT_NEAR(controls[i]->getPositionY(), home[i].y + moved[i].y, 0.01) << i;
@@ -142,6 +147,33 @@ TEST_F(UiTest, ARunSlidesTheControlsOutAndCancellingBringsThemBack) {
         EXPECT_NEAR(controls[i]->getPositionY(), home[i].y, 0.01) << i;
     }
     EXPECT_NEAR(game->cancelButton->getPositionY(), cancelAway.y, 0.01);
+}
+
+TEST_F(UiTest, PlayingAgainWhileTheControlsSlideBackSendsThemAllAway) {
+    GameScene* game = open(6);
+    ASSERT_NE(game, nullptr);
+    const float W = game->visibleSize.width;
+    const std::vector<engine::Node*> controls = slidingControls(game);
+    std::vector<engine::Vec2> home;
+    for (engine::Node* n : controls) home.push_back(n->getPosition());
+    const auto& away = kSlidAway;
+
+    game->ActionPlay(nullptr);
+    frames(0.5);
+    // Stopped, and started again before the controls are back (Space twice).
+    for (float gap : {0.1f, 0.2f}) {
+        game->ActionCancel(nullptr);
+        frames(gap);
+        gm->fuel = 100.0;
+        game->ActionPlay(nullptr);
+        ASSERT_EQ(game->sceneMode, 0);
+        frames(0.5);
+        for (size_t i = 0; i < controls.size(); ++i) {
+            EXPECT_NEAR(controls[i]->getPositionX(), home[i].x + away[i].x, 0.01) << gap << " control " << i;
+            EXPECT_NEAR(controls[i]->getPositionY(), home[i].y + away[i].y, 0.01) << gap << " control " << i;
+        }
+        EXPECT_GT(game->playButton->getPositionX(), W) << "no play button on screen during a run";
+    }
 }
 
 TEST_F(UiTest, ResetConstructionMenuPutsTheControlsAwayWithoutSliding) {
