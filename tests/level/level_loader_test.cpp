@@ -135,6 +135,13 @@ TEST_F(LevelLoader, LevelThreesRepeatedMarkersKeepTheLaterOnes) {
     EXPECT_EQ(scene->gridTop, 10.0f);
 }
 
+TEST_F(LevelLoader, LevelFivesSevenPointBlockedAreaIsNotKept) {
+    scene->wayType = 0;
+    ASSERT_TRUE(scene->parseSVG(5, 0.1f)) << scene->levelLoadError;
+    // Two five-point areas are kept; the seven-point one under the finish is not.
+    EXPECT_EQ(blockedAreaSizes(*scene), (std::vector<int>{5, 5}));
+}
+
 TEST_F(LevelLoader, ARepeatedMarkerOverwritesTheEarlierOne) {
     ASSERT_TRUE(load("27,27,8,shuru_0,-1,7,0.25,khatam_0,27.5,7,0.25,timki_chalu,0,8,0.25,timki_band,0,12,0.25,"
                      "shuru_0,-3,5,0.25,khatam_0,30,5,0.25,timki_chalu,0,2,0.25,timki_band,0,10,0.25,0,0"));
