@@ -69,7 +69,6 @@ const Page kPages[] = {
 } // namespace
 
 TEST_F(HelpPages, EachHintLevelShowsItsPageAndMovesTheCamera) {
-    if (!textsAvailable()) GTEST_SKIP() << "the page's texts come from the Java side, which this build runs without";
     for (const Page& pg : kPages) {
         SCOPED_TRACE(pg.level);
         openHelpLevel(pg.level);
