@@ -110,3 +110,25 @@ TEST_F(PanZoomLayerTest, HoldingIgnoresTouches) {
     EXPECT_EQ(layer->getPosition(), Vec2(-500, -300));
     EXPECT_TRUE(layer->touches.empty());
 }
+
+TEST_F(PanZoomLayerTest, TheGlideKeepsOnlyTheLastMovementWhileTheDirectionHolds) {
+    layer->setScale(2.0f);
+    layer->setPosition(Vec2(-500, -300));
+    const float W = layer->getContentSize().width, H = layer->getContentSize().height;
+    // Three moves the same way: the collected movement restarts each time.
+    events().touchBegan(1, {500, 300});
+    events().touchMoved(1, {480, 300});
+    events().touchMoved(1, {450, 300});
+    events().touchMoved(1, {440, 300});
+    EXPECT_NEAR(layer->glideDelta.x, -10.0f / W, 1e-6f);
+    EXPECT_NEAR(layer->glideDelta.y, 0.0f, 1e-6f);
+    // A turn of more than 30 degrees adds to what was collected.
+    events().touchMoved(1, {440, 290});
+    EXPECT_NEAR(layer->glideDelta.x, -10.0f / W, 1e-6f);
+    EXPECT_NEAR(layer->glideDelta.y, -10.0f / H, 1e-6f);
+    // And a turn of at most 30 degrees from that restarts it again.
+    events().touchMoved(1, {437, 282});
+    EXPECT_NEAR(layer->glideDelta.x, -3.0f / W, 1e-6f);
+    EXPECT_NEAR(layer->glideDelta.y, -8.0f / H, 1e-6f);
+    events().touchEnded(1);
+}
