@@ -43,6 +43,8 @@ TEST_F(SceneTest, BackgroundsAndGridFollowTheLevel) {
 TEST_F(SceneTest, AWinThatDoesNotImproveTheStarsLeavesTheRecord) {
     gm->updateLevelData(0, 3);
     gm->pendingWinStars = 7;
+    gm->fuel = 50.0;
+    const std::string record = gm->levelRecords[0];
     GameScene* game = open(1);
     ASSERT_NE(game, nullptr);
     game->addObject(WoodBeam, b2Vec2(12, 6), b2Vec2(9, 9), true, false);
@@ -52,6 +54,9 @@ TEST_F(SceneTest, AWinThatDoesNotImproveTheStarsLeavesTheRecord) {
     ASSERT_EQ(game->sceneMode, 2);
     EXPECT_EQ(gm->pendingWinStars, 0);
     EXPECT_EQ(gm->GetStarsForLevel(1), 3);
+    EXPECT_EQ(gm->levelRecords[0], record);
+    EXPECT_LT(gm->fuel, 60.0) << "only a star improvement fills the tank";
+    EXPECT_NE(game->getChildByTag(1040), nullptr) << "the panel shows all the same";
     // The back key while the result shows does nothing.
     game->onKeyReleased({engine::KeyCode::Back});
     EXPECT_EQ(game->sceneMode, 2);
