@@ -146,3 +146,35 @@ TEST_F(SceneTest, ClosingTheGameMidLevelKeepsTheConstruction) {
     engine::Director::instance().end();  // what quitting does to the running scene
     EXPECT_EQ(gm->getGameDataString("LevelData_6"), "03100307:END");
 }
+
+TEST_F(SceneTest, HomeDuringARunWithAPopupOnlyStopsTheRunAndOnlyTheButtonReportsALeftLevel) {
+    std::vector<long long> drops;
+    NativeUtils::setObserver([&](const char* method, long long v) {
+        if (std::string(method) == "SubmitLevelDrop") drops.push_back(v);
+    });
+    GameScene* game = open(6);
+    ASSERT_NE(game, nullptr);
+    game->addObject(WoodBeam, b2Vec2(3, 7), b2Vec2(3, 10), true, false);
+    game->ActionPlay(nullptr);
+    ASSERT_EQ(game->sceneMode, 0);
+    engine::Director::instance().advance(0.1);
+    game->ShowBuyBeamsPopup();
+    ASSERT_TRUE(game->isPopupOpen);
+    game->ActionHome(game->menuButton);
+    EXPECT_EQ(game->sceneMode, 1) << "the run is stopped, as by the stop button";
+    EXPECT_TRUE(game->stageJoints.empty());
+    EXPECT_FALSE(game->conns.empty()) << "the level is not left";
+    EXPECT_TRUE(drops.empty());
+
+    // Leaving by the back key or after a win reports nothing; the button does.
+    game->RemovePopup();
+    game->ActionHome(nullptr);
+    EXPECT_TRUE(drops.empty());
+    EXPECT_EQ(gm->getGameDataString("LevelData_6"), "03100307:END");
+    engine::Director::instance().end();
+    game = open(6);
+    ASSERT_NE(game, nullptr);
+    game->ActionHome(game->menuButton);
+    EXPECT_EQ(drops, std::vector<long long>{6});
+    NativeUtils::setObserver(nullptr);
+}
