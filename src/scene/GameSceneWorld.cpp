@@ -9,11 +9,7 @@
 #include "physics/Conn.h"
 #include "physics/StageJoint.h"
 #include "physics/StaticBody.h"
-
-#if __has_include("vehicles/Vehicle.h")
 #include "vehicles/Vehicle.h"
-#define SPANWRIGHT_HAS_VEHICLES 1
-#endif
 
 namespace {
 
@@ -24,16 +20,12 @@ void detach(engine::Node* node) {
 // Takes the vehicle's pictures off the display, then destroys its bodies
 // and the record.
 void disposeVehicle(Vehicle* vehicle) {
-#ifdef SPANWRIGHT_HAS_VEHICLES
     for (VehiclePart* part : vehicle->parts) {
         for (VehicleLoad* load : part->loadSlots) detach(load->sprite);
         detach(part->sprite);
     }
     vehicle->dispose();
     delete vehicle;
-#else
-    (void)vehicle;
-#endif
 }
 
 } // namespace
