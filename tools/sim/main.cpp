@@ -1,5 +1,6 @@
 // spanwright-sim: plays one level headless and prints the outcome.
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -118,7 +119,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--level") {
             const char* v = value("--level");
             double n = 0;
-            if (!v || !parseNumber(v, n) || n != static_cast<int>(n)) return badInput("--level needs a whole number");
+            // Range first: casting a number beyond int is undefined.
+            if (!v || !parseNumber(v, n) || !(n >= -1e6 && n <= 1e6) || n != std::floor(n))
+                return badInput("--level needs a whole number");
             level = static_cast<int>(n);
             haveLevel = true;
         } else if (arg == "--construction") {
