@@ -15,6 +15,8 @@ std::string constructionField(float v) {
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
+bool fitsSavedConstruction(b2Vec2 p) { return p.x >= 0.0f && p.x <= 99.0f && p.y >= 0.0f && p.y <= 99.0f; }
+
 namespace {
 std::vector<std::string> splitRecords(const std::string& text) {
     std::vector<std::string> items;

@@ -16,6 +16,8 @@ struct SavedBeam {
 std::string constructionKey(int level);
 // One coordinate as saved: its integer value, with a "0" before values below 10.
 std::string constructionField(float v);
+// Whether a beam end can be written as two digits per coordinate (0 to 99).
+bool fitsSavedConstruction(b2Vec2 p);
 // The beams a saved text restores, in order; records of another length are skipped.
 std::vector<SavedBeam> readConstruction(const std::string& text);
 // For tools: checks a construction text strictly. Returns false with a

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "camera/PanZoomLayer.h"
+#include "editor/ConstructionStore.h"
 #include "engine/director.h"
 #include "engine/draw_node.h"
 #include "physics/Conn.h"
@@ -127,7 +128,10 @@ void GameScene::onTouchesEnded(const engine::Touches& touches) {
     if (sceneMode == 1 && !closedPopup) {
         if (editState == 2) {
             updateDraggingPoint(p);
-            addObject(drawMaterial, dragStart, dragEnd, true, false);
+            // An end the saved text cannot hold would be lost on the next
+            // visit; running out of beams still gets its feedback.
+            if (fitsSavedConstruction(dragEnd) || !checkAvailableObjectMaterial())
+                addObject(drawMaterial, dragStart, dragEnd, true, false);
             stickySnapArmed = true;
             dragStart = dragEnd;
             editState = 0;
@@ -162,8 +166,9 @@ void GameScene::HandleTouchesMovedInsert() {
     if (editState != 2 || !beamPreview) return;
     const float k = GameManager::MyApplication()->pixelsPerMeter;
     // Yellow ends on a joint, white is a free end, red cannot be placed:
-    // also when the end lies beyond the span limit or on the start.
-    const bool placeable = dragEndAllowed && !(dragEnd == dragStart) &&
+    // also when the end lies beyond the span limit, on the start, or where
+    // the saved construction cannot hold it.
+    const bool placeable = dragEndAllowed && !(dragEnd == dragStart) && fitsSavedConstruction(dragEnd) &&
                            std::fabs(dragEnd.x - dragStart.x) <= maxBeamSpan &&
                            std::fabs(dragEnd.y - dragStart.y) <= maxBeamSpan;
     if (!placeable) beamPreview->setColor({255, 0, 0});

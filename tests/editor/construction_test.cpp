@@ -117,3 +117,34 @@ TEST_F(EditorTest, TheTutorialLevelsIgnoreTheirConstructionUntilWon) {
     ASSERT_NE(openLevel(1), nullptr);
     EXPECT_EQ(playerBeamEnds(game).size(), 1u);
 }
+
+// A finger can leave the window while it draws (the desktop keeps the mouse
+// while a button is held), so a beam can aim past the level's lower left
+// edge. Such an end cannot be saved and would vanish on the next visit, so
+// it is refused like any other forbidden end.
+TEST_F(EditorTest, ABeamThatTheSavedTextCannotHoldIsNotDrawn) {
+    struct Case {
+        const char* what;
+        b2Vec2 from, to;
+        bool placed;
+    } cases[] = {
+        {"an end on the level's left edge", {3, 10}, {0, 11}, true},
+        {"an end left of the level", {0, 11}, {-2, 11}, false},
+        {"an end further left still", {0, 11}, {-1, 13}, false},
+    };
+    ASSERT_NE(openLevel(6), nullptr);
+    for (const Case& c : cases) {
+        const int before = playerBeams();
+        down(c.from);
+        move(c.to);
+        ASSERT_EQ(game->dragEnd, c.to) << c.what;
+        EXPECT_EQ(game->beamPreview->getColor() == engine::Color3B(255, 0, 0), !c.placed) << c.what;
+        up();
+        EXPECT_EQ(playerBeams(), before + (c.placed ? 1 : 0)) << c.what;
+    }
+    const auto built = playerBeamEnds(game);
+    events().keyReleased({engine::KeyCode::Back});
+    engine::Director::instance().end();
+    ASSERT_NE(openLevel(6), nullptr);
+    EXPECT_EQ(playerBeamEnds(game), built) << "every beam drawn comes back";
+}
