@@ -75,7 +75,7 @@ void takeOverForPlay(GameScene* game) {
 GameScene* gameSceneOf(engine::Scene* scene) { return scene ? gameLayerOf(scene) : nullptr; }
 
 bool runLevel(int level, const std::string& construction, double maxSeconds, LevelRunResult& result,
-              std::string& error) {
+              std::string& error, const LevelRunWatcher& watch) {
     result = LevelRunResult{};
     GameScene* game = openLevel(level, construction, error);
     if (!game) return false;
@@ -98,6 +98,7 @@ bool runLevel(int level, const std::string& construction, double maxSeconds, Lev
     while (game->sceneMode == 0 && frames < maxFrames) {
         director.mainLoop(frame);
         ++frames;
+        if (watch) watch(*game, frames);
     }
     result.frames = frames;
     result.simulatedSeconds = frames / 60.0;

@@ -7,6 +7,7 @@
 // The caller points the data folder at a temporary place first, so the
 // player's saved game is never touched.
 
+#include <functional>
 #include <string>
 
 struct LevelRunResult {
@@ -41,7 +42,10 @@ void takeOverForPlay(GameScene* game);
 // missing game content.
 GameScene* openLevel(int level, const std::string& construction, std::string& error);
 
+// Called after every frame of the run, with the frame's number (1-based).
+using LevelRunWatcher = std::function<void(const GameScene& game, long frame)>;
+
 // Returns false with a message for input that cannot be played: an unknown
 // level, a malformed construction, missing game content.
 bool runLevel(int level, const std::string& construction, double maxSeconds, LevelRunResult& result,
-              std::string& error);
+              std::string& error, const LevelRunWatcher& watch = nullptr);

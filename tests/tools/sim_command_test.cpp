@@ -62,3 +62,15 @@ TEST(SimCommand, HelpDocumentsTheCommand) {
     for (const char* word : {"--level", "--construction", "--construction-file", "--seconds", "--json", "Exit status"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
+
+TEST(SimCommand, TraceShowsPinsBreakingAndTheVehicleMoving) {
+    const auto broken = sim("--level 1 --trace");
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(broken.out.find("pin broke at"), std::string::npos) << broken.out;
+    EXPECT_NE(broken.out.find("vehicle at ("), std::string::npos) << broken.out;
+    EXPECT_NE(broken.out.find("outcome: lost"), std::string::npos) << broken.out;
+    const auto holds = sim("--level 1 --construction 12060909:END --trace");
+    EXPECT_EQ(holds.status, 0);
+    EXPECT_EQ(holds.out.find("pin broke"), std::string::npos) << holds.out;
+    EXPECT_EQ(sim("--check --trace").status, 3);
+}

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,13 +16,16 @@
 
 #include "level/LevelCheck.h"
 #include "level/LevelRules.h"
+#include "physics/StageJoint.h"
+#include "scene/GameScene.h"
 #include "scene/LevelRun.h"
+#include "vehicles/Vehicle.h"
 
 namespace {
 
 const char* const kUsage =
     "usage: spanwright-sim --level N [--construction TEXT | --construction-file F]\n"
-    "                      [--seconds S] [--json]\n"
+    "                      [--seconds S] [--json] [--trace]\n"
     "       spanwright-sim --check [--level N] [--solutions DIR]\n"
     "\n"
     "Plays level N through the real game screen on the headless engine: the\n"
@@ -35,6 +40,8 @@ const char* const kUsage =
     "\n"
     "Prints: outcome (won, lost or timeout), stars, player beams used,\n"
     "simulated seconds, peak joint force, joints broken, vehicles finished.\n"
+    "--trace also prints each pin as it breaks (where, and its limit) and, every\n"
+    "half second, the pins left and where each vehicle's head is.\n"
     "\n"
     "--check checks every level that has a description (or level N): its\n"
     "rules (description, vehicle row, pre-placed tables, markers, blocked\n"
@@ -98,11 +105,39 @@ int runCheck(int onlyLevel, const std::string& solutions) {
     return broken ? 1 : 0;
 }
 
+
+// --trace: each pin as it breaks, and every half second where the vehicles are.
+LevelRunWatcher tracer() {
+    struct Pin {
+        b2Vec2 at;
+        float limit;
+    };
+    auto known = std::make_shared<std::map<const b2Joint*, Pin>>();
+    return [known](const GameScene& game, long frame) {
+        const double t = frame / 60.0;
+        std::map<const b2Joint*, Pin> now;
+        for (const StageJoint* j : game.stageJoints) now[j->joint] = {j->joint->GetAnchorA(), j->maxForce};
+        if (frame > 1)
+            for (const auto& [joint, pin] : *known)
+                if (!now.count(joint))
+                    std::printf("%7.3f s  pin broke at (%.2f, %.2f), limit %.0f N\n", t, pin.at.x, pin.at.y, pin.limit);
+        *known = std::move(now);
+        if (frame % 30 != 0) return;
+        std::printf("%7.3f s  %zu pins, peak %.0f N", t, game.stageJoints.size(), game.peakJointForce);
+        for (const Vehicle* v : game.vehicles)
+            if (!v->parts.empty() && v->parts[0]->body) {
+                const b2Body* head = v->parts[0]->body;
+                std::printf("; vehicle at (%.2f, %.2f) %.2f m/s", head->GetPosition().x, head->GetPosition().y,
+                            head->GetLinearVelocity().x);
+            }
+        std::printf("\n");
+    };
+}
 } // namespace
 
 int main(int argc, char** argv) {
     int level = 0;
-    bool haveLevel = false, json = false, haveConstruction = false, check = false;
+    bool haveLevel = false, json = false, haveConstruction = false, check = false, trace = false;
     std::string solutions = SPANWRIGHT_SOURCE_DIR "/data/solutions";
     std::string construction;
     double seconds = 60.0;
@@ -163,11 +198,13 @@ int main(int argc, char** argv) {
             solutions = v;
         } else if (arg == "--json") {
             json = true;
+        } else if (arg == "--trace") {
+            trace = true;
         } else {
             return badInput("unknown argument \"" + arg + "\"");
         }
     }
-    if (check && (haveConstruction || json)) return badInput("--check takes only --level and --solutions");
+    if (check && (haveConstruction || json || trace)) return badInput("--check takes only --level and --solutions");
     if (check && haveLevel && (level < 1 || level > 50)) return badInput("levels are 1 to 50");
     if (!haveLevel && !check) return badInput("--level is required");
 
@@ -185,7 +222,7 @@ int main(int argc, char** argv) {
     }
     LevelRunResult r;
     std::string error;
-    const bool ran = runLevel(level, construction, seconds, r, error);
+    const bool ran = runLevel(level, construction, seconds, r, error, trace ? tracer() : LevelRunWatcher());
     removeFolder(dataFolder);
     if (!ran) {
         const bool content = error.find("ss.plist") != std::string::npos || error.find("sprite") != std::string::npos ||
