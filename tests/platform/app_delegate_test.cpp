@@ -111,13 +111,19 @@ TEST_F(AppDelegateTest, BackgroundStopsFramesAndPausesSoundForegroundUndoesIt) {
 }
 
 TEST_F(AppDelegateTest, UnknownStartScreenOrLevelStopsTheLaunch) {
+    auto options = [](std::string scene, int level) {
+        StartOptions o;
+        o.scene = std::move(scene);
+        o.level = level;
+        return o;
+    };
     struct Case {
         StartOptions start;
         const char* says;
     } cases[] = {
-        {{"credits", 0}, "credits"},
-        {{"", 51}, "level 51"},
-        {{"", -1}, "level -1"},
+        {options("credits", 0), "credits"},
+        {options("", 51), "level 51"},
+        {options("", -1), "level -1"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -105,7 +105,9 @@ TEST(VehicleDescription, LoadSlotNumberIsTheOneDigitAfterLoad_) {
     for (const Case& c : cases) {
         int number = -1;
         EXPECT_EQ(readLoadSlotNumber(c.id, number), c.slot) << c.id;
-        if (c.slot) EXPECT_EQ(number, c.number) << c.id;
+        if (c.slot) {
+            EXPECT_EQ(number, c.number) << c.id;
+        }
     }
 }
 
@@ -182,7 +184,9 @@ TEST(VehicleDescription, CutAndThinnedTextsNeverReadPastTheEnd) {
             for (size_t i = 0; i < fields.size(); ++i)
                 if (i != drop) thinned += (thinned.empty() ? "" : ",") + fields[i];
             const auto d = readVehicleDescription(thinned, error);
-            if (d) EXPECT_LE(fieldsTaken(*d), fields.size() - 1) << thinned;
+            if (d) {
+                EXPECT_LE(fieldsTaken(*d), fields.size() - 1) << thinned;
+            }
         }
     }
 }
