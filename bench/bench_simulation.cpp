@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <unistd.h>
@@ -20,17 +21,28 @@
 
 namespace {
 
+// One temporary saved game for the whole benchmark run, gone at its end.
 struct Setup {
     Setup() {
-        std::string dir = "/tmp/spanwright-bench-XXXXXX";
-        if (::mkdtemp(dir.data())) ::setenv("SPANWRIGHT_DATA_DIR", dir.c_str(), 1);
+        std::string pattern = "/tmp/spanwright-bench-XXXXXX";
+        if (::mkdtemp(pattern.data())) {
+            dir = pattern;
+            ::setenv("SPANWRIGHT_DATA_DIR", dir.c_str(), 1);
+        }
         ::setenv("SPANWRIGHT_NO_JAVA", "1", 1);
         engine::SpriteFrameCache::instance().addSpriteFramesWithFile("ss.plist");
     }
+    ~Setup() {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+    std::string dir;
 };
 
+void setUp() { static Setup setup; }
+
 GameScene* openHeavyLevel(int& beams) {
-    static Setup setup;
+    setUp();
     engine::Director::instance().end();
     GameManager* gm = GameManager::MyApplication();
     gm->lastPlayedLevel = 5;  // level 6
@@ -106,7 +118,7 @@ BENCHMARK(BM_BareBox2DStep)->Unit(benchmark::kMicrosecond);
 
 // Whole runs through the real game screen: simulated seconds per wall second.
 void BM_WholeRunLevel1(benchmark::State& state) {
-    static Setup setup;
+    setUp();
     double simulated = 0;
     for (auto _ : state) {
         LevelRunResult r;
@@ -122,7 +134,7 @@ BENCHMARK(BM_WholeRunLevel1)->Unit(benchmark::kMillisecond);
 // truck, stepped for as many 0.02 s steps as the game's run takes. Nothing
 // drives the truck here, so it stands still.
 void BM_BareBox2DWholeRunLevel1(benchmark::State& state) {
-    static Setup setup;
+    setUp();
     LevelRunResult game;
     std::string error;
     if (!runLevel(1, "12060909:END", 60.0, game, error)) {
