@@ -71,9 +71,24 @@ bool JavaHost::isRunning() {
     return host().state == State::Running;
 }
 
+namespace {
+
+// Idempotent: a launch after the engine's loop was ended and begun again
+// (tests do that) attaches the step anew.
+void attachFrameStep() {
+    engine::Director::instance().scheduler().schedule([](float) { JavaHost::onFrame(); }, &host(), 0.0f,
+                                                      "JavaHost::onFrame");
+}
+
+} // namespace
+
 bool JavaHost::start() {
     Host& h = host();
-    if (h.state != State::NotStarted) return h.state == State::Running;
+    if (h.state == State::Running) {
+        attachFrameStep();
+        return true;
+    }
+    if (h.state != State::NotStarted) return false;
     // Tools and sanitizer builds run without the Java side, on purpose.
     if (const char* off = std::getenv("SPANWRIGHT_NO_JAVA"); off && *off && std::string(off) != "0") {
         h.state = State::Failed;
@@ -130,7 +145,7 @@ bool JavaHost::start() {
         env->DeleteLocalRef(cls);
         JniHelpers::callStaticVoidMethod(kNativeUtils, "hostStarted", "()V");
     }
-    engine::Director::instance().scheduler().schedule([](float) { onFrame(); }, &host(), 0.0f, "JavaHost::onFrame");
+    attachFrameStep();
     return true;
 }
 

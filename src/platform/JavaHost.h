@@ -18,7 +18,9 @@
 
 class JavaHost {
 public:
-    // Starts the JVM unless it runs already or could not be started.
+    // Starts the JVM unless it runs already or could not be started, and
+    // attaches its frame step to the engine's loop (again, if the loop was
+    // ended since).
     static bool start();
     // The main thread's JNI environment; starts the JVM on first use. Null
     // when there is no JVM.
@@ -31,6 +33,6 @@ public:
     static std::string classPath();
 
     // One frame of the Java side (the simulated rewarded video's clock).
-    // Registered with the engine's scheduler by start().
+    // Scheduled every frame by start().
     static void onFrame();
 };

@@ -221,6 +221,8 @@ TEST(JavaSide, AnalyticsStayInTheDataFolder) {
 }
 
 TEST(JavaSide, SimulatedRewardedVideoGrantsCoinsThroughTheStore) {
+    // As a launch does; earlier tests of this program may have ended the loop.
+    ASSERT_TRUE(JavaHost::start());
     KeyValueStore& store = KeyValueStore::shared();
     EXPECT_TRUE(store.getBool("RewardVideoCached")) << "switched on for this program";
     store.setInt("currentCoins", 7);
