@@ -7,6 +7,7 @@
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/texture.h"
+#include "LevelDescriptions.h"
 #include "level/LevelCatalogue.h"
 #include "level/LevelRecord.h"
 #include "menu/MenuWidgets.h"
@@ -213,12 +214,29 @@ void MenuLayer::callPlay(engine::Node*) {
         gm->PlayGameSound("incorrect.mp3");
         return;
     }
+    // A level whose bridge site is not built yet: say so and stay.
+    if (levelDescriptionText(selectedLevel).empty()) {
+        gm->PlayGameSound("incorrect.mp3");
+        showComingSoon();
+        return;
+    }
     leaving = true;
     HideAllButtons();
     gm->playButtonTouchSound();
     gm->lastPlayedLevel = selectedLevel - 1;
     gm->SaveGameLooseVars();
     scheduleOnce([this](float dt) { DelayedSceneSwitch(dt); }, 0.3f, "DelayedSceneSwitch");
+}
+
+void MenuLayer::showComingSoon() {
+    removeChildByTag(kComingSoonTag, true);
+    const engine::Size visible = engine::Director::instance().getVisibleSize();
+    engine::Label* note = gametext::caption(LocalizationManager::GetInstance()->GetLocalizedString("ComingSoon"), 40,
+                                            {visible.width, 50}, kCentre, kMiddle);
+    note->setPosition(visible.width / 2, visible.height / 2 - 90);
+    addChild(note, 50, kComingSoonTag);
+    note->runAction(engine::sequence(engine::delayTime(2.0f), engine::fadeOut(0.5f),
+                                     engine::callFunc([note] { note->removeFromParent(); })));
 }
 
 void MenuLayer::DelayedSceneSwitch(float) {

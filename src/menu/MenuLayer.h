@@ -21,6 +21,7 @@ public:
     static constexpr int kNameLabelTag = 1201;
     static constexpr int kNextNameLabelTag = 1202;
     static constexpr int kHintArrowTag = 1044;
+    static constexpr int kComingSoonTag = 1203;
 
     // A new scene holding one new level-select screen.
     static engine::Scene* createScene();
@@ -37,6 +38,8 @@ public:
     void next(engine::Node* sender);
     void prev(engine::Node* sender);
     void callPlay(engine::Node* sender);
+    // A short note over the carousel: this level cannot be played yet.
+    void showComingSoon();
     void share(engine::Node* sender);
     void sound_item_clicked(engine::Node* sender);
     void HideAllButtons();

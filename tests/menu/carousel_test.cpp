@@ -1,6 +1,7 @@
 // The level-select carousel: what a player sees, browsing, the locks, play,
 // the fuel gauge, the sound switch and the desktop's keys.
 
+#include "LevelDescriptions.h"
 #include "level/LevelCatalogue.h"
 #include "menu_fixture.h"
 #include "scene/GameScene.h"
@@ -77,6 +78,31 @@ TEST_F(MenuTest, PlayOnALockedLevelOnlySaysNo) {
     EXPECT_EQ(running(), menu) << "no game screen";
     EXPECT_EQ(menu->playButton->getPosition(), playAt) << "the controls stay";
     EXPECT_EQ(gm->lastPlayedLevel, 0);
+}
+
+TEST_F(MenuTest, PlayOnALevelNotBuiltYetSaysSoAndStays) {
+    int unbuilt = 0;
+    for (int level = 1; level <= GameManager::kLevelCount && !unbuilt; ++level)
+        if (levelDescriptionText(level).empty()) unbuilt = level;
+    if (!unbuilt) GTEST_SKIP() << "every level has its description";
+    setProgress(std::vector<int>(unbuilt - 1, 3));
+    gm->lastPlayedLevel = unbuilt - 1;
+    gm->SaveGameLooseVars();
+    MenuLayer* menu = open();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->selectedLevel, unbuilt);
+    advance(1.0);
+    const engine::Vec2 playAt = menu->playButton->getPosition();
+    audio->clearCalls();
+
+    tapAt({1024 - 60, 60});
+    advance(0.5);
+    EXPECT_EQ(effects(), std::vector<std::string>{"incorrect.mp3"});
+    EXPECT_NE(menu->getChildByTag(MenuLayer::kComingSoonTag), nullptr) << "the player is told why";
+    advance(3.0);
+    EXPECT_EQ(running(), menu) << "no game screen";
+    EXPECT_EQ(menu->playButton->getPosition(), playAt) << "the controls stay";
+    EXPECT_EQ(menu->getChildByTag(MenuLayer::kComingSoonTag), nullptr) << "the note goes again";
 }
 
 TEST_F(MenuTest, TheArrowsWrapAroundAtBothEnds) {
