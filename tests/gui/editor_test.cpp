@@ -79,10 +79,10 @@ protected:
 
 TEST_F(EditorProgramTest, AMouseDragBuildsABeamThatIsSavedAndComesBack) {
     ASSERT_NO_FATAL_FAILURE(start());
-    // From the lower left anchor (4, 2) up to (7, 4).
-    ASSERT_NO_FATAL_FAILURE(drag(4, 2, 7, 4));
+    // From the lower left anchor (4, 3) up to (7, 4).
+    ASSERT_NO_FATAL_FAILURE(drag(4, 3, 7, 4));
     xdotool({"key", "Escape"});  // the back key leaves the level, which saves it
-    EXPECT_TRUE(saved("07040402:END")) << store() << gui::readAll(trace);
+    EXPECT_TRUE(saved("07040403:END")) << store() << gui::readAll(trace);
     stop();
 
     // Started again: the beam is back, so its free end (7, 4) starts the
@@ -93,13 +93,13 @@ TEST_F(EditorProgramTest, AMouseDragBuildsABeamThatIsSavedAndComesBack) {
     xdotool({"key", "ctrl+z"});
     ASSERT_NO_FATAL_FAILURE(drag(7, 4, 8, 2));
     xdotool({"key", "Escape"});
-    EXPECT_TRUE(saved("07040402:08020704:END")) << store() << gui::readAll(trace);
+    EXPECT_TRUE(saved("07040403:08020704:END")) << store() << gui::readAll(trace);
 }
 
 TEST_F(EditorProgramTest, EndingTheProgramWithTheLevelOpenKeepsTheBeam) {
     ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NO_FATAL_FAILURE(drag(4, 2, 7, 4));
+    ASSERT_NO_FATAL_FAILURE(drag(4, 3, 7, 4));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     stop();  // Ctrl-C, as closing the window
-    EXPECT_TRUE(saved("07040402:END")) << store() << gui::readAll(trace);
+    EXPECT_TRUE(saved("07040403:END")) << store() << gui::readAll(trace);
 }
