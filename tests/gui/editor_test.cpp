@@ -14,8 +14,6 @@
 
 namespace {
 
-gui::XServer* xserver = nullptr;
-
 // Level 3 is 27 units wide: 1024 / 27 points per unit, window y down, with
 // the camera at rest (scale 1, position (0, 0)).
 std::string px(float worldX) { return std::to_string(static_cast<int>(std::lround(worldX * 1024.0f / 27.0f))); }
@@ -23,23 +21,10 @@ std::string py(float worldY) {
     return std::to_string(static_cast<int>(std::lround(576.0f - worldY * 1024.0f / 27.0f)));
 }
 
-class EditorProgramTest : public ::testing::Test {
+class EditorProgramTest : public gui::GameProgramTest {
 protected:
-    static void SetUpTestSuite() {
-        xserver = new gui::XServer();
-        ASSERT_TRUE(xserver->start()) << "Xvfb did not start";
-    }
-    static void TearDownTestSuite() {
-        delete xserver;
-        xserver = nullptr;
-    }
     void start() {
-        ASSERT_NE(xserver, nullptr);
-        trace = folder.path() + "/trace.txt";
-        ASSERT_TRUE(program.start({SPANWRIGHT_APP, "--scene", "game", "--level", "3", "--data-dir",
-                                   folder.path() + "/data"},
-                                  trace));
-        window = program.window();
+        ASSERT_NO_FATAL_FAILURE(startLevel(3));
         // The scene hears touches once its controls and help step ran (0.7 s).
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         settleCamera();
@@ -55,24 +40,16 @@ protected:
         xdotool({"mousemove", "--window", window, "500", "40", "mouseup", "1"});
         std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the glide stops at the edge
     }
-    void stop() { program.stop(); }
-    void xdotool(std::vector<std::string> args) { ASSERT_TRUE(program.xdotool(std::move(args))); }
     // A mouse drag between two world points, through one point halfway.
     void drag(float x0, float y0, float x1, float y1) {
         xdotool({"mousemove", "--window", window, px(x0), py(y0), "mousedown", "1"});
         xdotool({"mousemove", "--window", window, px((x0 + x1) / 2), py((y0 + y1) / 2)});
         xdotool({"mousemove", "--window", window, px(x1), py(y1), "mouseup", "1"});
     }
-    std::string store() const { return gui::readAll(folder.path() + "/data/settings.store"); }
     bool saved(const std::string& construction) {
         return gui::waitUntil([&] { return store().find("\ns LevelData_3 " + construction + "\n") != std::string::npos; },
                               10);
     }
-
-    testsupport::TempFolder folder;
-    gui::WindowedProgram program;
-    std::string trace;
-    std::string window;
 };
 
 } // namespace

@@ -24,7 +24,6 @@
 
 namespace {
 
-gui::XServer* xserver = nullptr;
 
 // Level 1 is 20 units wide: 51.2 points per unit; the window shows the
 // 1024 x 576 design size one to one, y down.
@@ -100,26 +99,9 @@ Shot grab(const std::string& windowId) {
     return shot;
 }
 
-class TutorialProgramTest : public ::testing::Test {
+class TutorialProgramTest : public gui::GameProgramTest {
 protected:
-    static void SetUpTestSuite() {
-        xserver = new gui::XServer();
-        ASSERT_TRUE(xserver->start()) << "Xvfb did not start";
-    }
-    static void TearDownTestSuite() {
-        delete xserver;
-        xserver = nullptr;
-    }
-    void start() {
-        ASSERT_NE(xserver, nullptr);
-        trace = folder.path() + "/trace.txt";
-        ASSERT_TRUE(program.start({SPANWRIGHT_APP, "--scene", "game", "--level", "1", "--data-dir",
-                                   folder.path() + "/data"},
-                                  trace));
-        window = program.window();
-    }
-    void stop() { program.stop(); }
-    void xdotool(std::vector<std::string> args) { ASSERT_TRUE(program.xdotool(std::move(args))); }
+    void start() { ASSERT_NO_FATAL_FAILURE(startLevel(1)); }
     void click(int x, int y) {
         xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
     }
@@ -151,12 +133,6 @@ protected:
             s.save(std::string(keep) + "/tutorial-" + name + ".png");
         return s;
     }
-    std::string store() const { return gui::readAll(folder.path() + "/data/settings.store"); }
-
-    testsupport::TempFolder folder;
-    gui::WindowedProgram program;
-    std::string trace;
-    std::string window;
 };
 
 // The bottom strip's text, between the undo buttons and the play button.

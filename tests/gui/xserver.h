@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -180,5 +183,41 @@ private:
     pid_t pid_ = -1;
     std::string window_;
 };
+
+#ifdef SPANWRIGHT_APP
+// A suite that plays the real program on one X server of its own: each
+// test opens the game screen on a level, over a saved game of its own.
+class GameProgramTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server() = std::make_unique<XServer>();
+        ASSERT_TRUE(server()->start()) << "Xvfb did not start";
+    }
+    static void TearDownTestSuite() { server().reset(); }
+
+    void startLevel(int level) {
+        ASSERT_NE(server(), nullptr);
+        trace = folder.path() + "/trace.txt";
+        ASSERT_TRUE(program.start({SPANWRIGHT_APP, "--scene", "game", "--level", std::to_string(level), "--data-dir",
+                                   folder.path() + "/data"},
+                                  trace));
+        window = program.window();
+    }
+    void stop() { program.stop(); }
+    void xdotool(std::vector<std::string> args) { ASSERT_TRUE(program.xdotool(std::move(args))); }
+    std::string store() const { return readAll(folder.path() + "/data/settings.store"); }
+
+    testsupport::TempFolder folder;
+    WindowedProgram program;
+    std::string trace;
+    std::string window;
+
+private:
+    static std::unique_ptr<XServer>& server() {
+        static std::unique_ptr<XServer> s;
+        return s;
+    }
+};
+#endif
 
 } // namespace gui
