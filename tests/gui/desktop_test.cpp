@@ -57,11 +57,8 @@ public:
 } // namespace
 
 TEST(DesktopTest, TwoFingersAtOnceFocusAndClosingThroughTheRealLoop) {
-    gui::XServer x;
-    ASSERT_TRUE(x.start());
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    testsupport::TempFolder folder;
-    setenv("SPANWRIGHT_DATA_DIR", folder.path().c_str(), 1);
+    gui::InProcessDesktop desktop;
+    ASSERT_TRUE(desktop.start());
 
     std::mutex mutex;
     std::vector<Delivery> deliveries;

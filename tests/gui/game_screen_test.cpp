@@ -43,11 +43,8 @@ void tap(float x, float y) { testsupport::pushTap(77, x, y); }
 } // namespace
 
 TEST(GameScreenTest, PlayShowsTheResultAndComesBack) {
-    gui::XServer x;
-    ASSERT_TRUE(x.start());
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    testsupport::TempFolder folder;
-    setenv("SPANWRIGHT_DATA_DIR", folder.path().c_str(), 1);
+    gui::InProcessDesktop desktop;
+    ASSERT_TRUE(desktop.start());
 
     std::mutex mutex;
     Frame last;

@@ -98,11 +98,8 @@ void pressKey(SDL_Keycode key) {
 } // namespace
 
 TEST(MenuWalkTest, FromTheMenuToALevelAndBackWithAPictureOfEachScreen) {
-    gui::XServer x;
-    ASSERT_TRUE(x.start());
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    testsupport::TempFolder folder;
-    setenv("SPANWRIGHT_DATA_DIR", folder.path().c_str(), 1);
+    gui::InProcessDesktop desktop;
+    ASSERT_TRUE(desktop.start());
 
     std::mutex mutex;
     Frame last;
@@ -172,7 +169,7 @@ TEST(MenuWalkTest, FromTheMenuToALevelAndBackWithAPictureOfEachScreen) {
     ASSERT_EQ(shots.size(), 3u);
     const char* keep = std::getenv("SPANWRIGHT_TEST_SHOTS");
     for (size_t i = 0; i < shots.size(); ++i) {
-        save(shots[i], folder.file("shot" + std::to_string(i) + ".png"));
+        save(shots[i], desktop.folder().file("shot" + std::to_string(i) + ".png"));
         if (keep && *keep) save(shots[i], std::string(keep) + "/menu-walk-" + std::to_string(i) + ".png");
     }
     const Shot& menu = shots[0];

@@ -184,6 +184,23 @@ private:
     std::string window_;
 };
 
+// For tests that run the desktop loop in their own process: an X server of
+// its own, SDL told to use it, and a saved game in a fresh folder.
+class InProcessDesktop {
+public:
+    bool start() {
+        if (!server_.start()) return false;
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("SPANWRIGHT_DATA_DIR", folder_.path().c_str(), 1);
+        return true;
+    }
+    const testsupport::TempFolder& folder() const { return folder_; }
+
+private:
+    XServer server_;
+    testsupport::TempFolder folder_;
+};
+
 #ifdef SPANWRIGHT_APP
 // A suite that plays the real program on one X server of its own: each
 // test opens the game screen on a level, over a saved game of its own.

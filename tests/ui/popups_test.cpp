@@ -4,26 +4,7 @@
 #include "physics/Conn.h"
 #include "ui_fixture.h"
 
-class Popups : public UiTest {
-protected:
-    // Presses a button of the open popup the way a finger would.
-    void press(engine::MenuItemImage* b) {
-        ASSERT_NE(b, nullptr);
-        const engine::Vec2 at = b->convertToWorldSpace({b->getContentSize().width / 2, b->getContentSize().height / 2});
-        engine::EventDispatcher& input = engine::Director::instance().eventDispatcher();
-        input.touchBegan(7, at);
-        input.touchEnded(7);
-    }
-    // The popup's yes (0) and no (1) buttons.
-    static engine::MenuItemImage* popupButton(engine::Node* panel, int which) {
-        std::vector<engine::MenuItemImage*> found;
-        for (engine::Node* c : panel->getChildren())
-            if (auto* m = dynamic_cast<engine::Menu*>(c))
-                for (engine::Node* i : m->getChildren())
-                    if (auto* b = dynamic_cast<engine::MenuItemImage*>(i)) found.push_back(b);
-        return which < static_cast<int>(found.size()) ? found[which] : nullptr;
-    }
-};
+class Popups : public UiTest {};
 
 TEST_F(Popups, OutOfFuelOffersATankAndNoCloses) {
     GameScene* game = open(6);

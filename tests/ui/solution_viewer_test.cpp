@@ -77,21 +77,6 @@ protected:
         return true;
     }
 
-    void press(engine::MenuItemImage* b) {
-        ASSERT_NE(b, nullptr);
-        const engine::Vec2 at = b->convertToWorldSpace({b->getContentSize().width / 2, b->getContentSize().height / 2});
-        engine::EventDispatcher& input = engine::Director::instance().eventDispatcher();
-        input.touchBegan(7, at);
-        input.touchEnded(7);
-    }
-    static engine::MenuItemImage* popupButton(engine::Node* panel, int which) {
-        std::vector<engine::MenuItemImage*> found;
-        for (engine::Node* c : panel->getChildren())
-            if (auto* m = dynamic_cast<engine::Menu*>(c))
-                for (engine::Node* i : m->getChildren())
-                    if (auto* b = dynamic_cast<engine::MenuItemImage*>(i)) found.push_back(b);
-        return which < static_cast<int>(found.size()) ? found[which] : nullptr;
-    }
     static int slotCount(GameScene* game) {
         int n = 0;
         for (engine::Node* c : game->getChildren())

@@ -1,13 +1,13 @@
 #pragma once
-
-#include <cstdlib>
 // The game screen of one level with its controls built, and ways to look
 // at what it shows.
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/label.h"
+#include "engine/menu.h"
 #include "engine/sprite.h"
 #include "platform/LocalizationManager.h"
 #include "scene/scene_fixture.h"
@@ -32,6 +32,24 @@ protected:
     static bool textsAvailable() { return !text("GO").empty() || !std::getenv("SPANWRIGHT_NO_JAVA"); }
 
     static engine::Node* popup(GameScene* game) { return game->getChildByTag(1040); }
+
+    // Presses a button of an open popup the way a finger would.
+    static void press(engine::MenuItemImage* b) {
+        ASSERT_NE(b, nullptr);
+        const engine::Vec2 at = b->convertToWorldSpace({b->getContentSize().width / 2, b->getContentSize().height / 2});
+        engine::EventDispatcher& input = engine::Director::instance().eventDispatcher();
+        input.touchBegan(7, at);
+        input.touchEnded(7);
+    }
+    // A popup's buttons in order: yes (0) and no (1).
+    static engine::MenuItemImage* popupButton(engine::Node* panel, int which) {
+        std::vector<engine::MenuItemImage*> found;
+        for (engine::Node* c : panel->getChildren())
+            if (auto* m = dynamic_cast<engine::Menu*>(c))
+                for (engine::Node* i : m->getChildren())
+                    if (auto* b = dynamic_cast<engine::MenuItemImage*>(i)) found.push_back(b);
+        return which < static_cast<int>(found.size()) ? found[which] : nullptr;
+    }
 
     // Every label text under `n`, in drawing order.
     static std::vector<std::string> labels(const engine::Node* n) {
