@@ -12,12 +12,6 @@
 
 namespace {
 const std::string kSolutions = SPANWRIGHT_SOURCE_DIR "/data/solutions";
-
-// Levels still without a winning construction within their optimum. The
-// check command reports them as broken; here they must at least keep every
-// other rule. Level 6: no construction within its optimum has been found
-// yet that carries its train; its pins give way within two seconds.
-bool awaitsReference(int level) { return level == 6; }
 }
 
 class LevelCheck : public ::testing::TestWithParam<int> {};
@@ -26,11 +20,6 @@ TEST_P(LevelCheck, KeepsItsRulesAndItsReferenceWins) {
     const int level = GetParam();
     if (levelDescriptionText(level).empty()) GTEST_SKIP() << "level " << level << " has no description yet";
     const LevelCheckResult r = checkLevel(level, kSolutions);
-    if (awaitsReference(level)) {
-        ASSERT_EQ(r.problems.size(), 1u) << levelCheckLine(r);
-        EXPECT_NE(r.problems[0].find("no reference solution"), std::string::npos) << r.problems[0];
-        GTEST_SKIP() << "level " << level << " has no reference solution yet";
-    }
     for (const std::string& p : r.problems) ADD_FAILURE() << p;
     ASSERT_TRUE(r.referenceRan) << levelCheckLine(r);
     EXPECT_EQ(r.reference.outcome, LevelRunResult::Outcome::Won);
