@@ -64,6 +64,7 @@ std::string usageText() {
            "  --size WxH             window (or screenshot) size in pixels (default 1024x576)\n"
            "  --trace-input FILE     write every touch and key the game receives, and the\n"
            "                         lifecycle (background, foreground, quit), to FILE\n"
+           "  --version              the game's version\n"
            "  --help                 this text\n";
 }
 
@@ -82,6 +83,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         std::string v;
         if (a == "--help" || a == "-h") {
             out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
             out.screenshot = v;

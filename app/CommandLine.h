@@ -8,6 +8,7 @@
 
 struct CommandLine {
     bool help = false;
+    bool version = false;
     std::string screenshot;  // PNG to write; empty: play in a window
     double seconds = 1.0;
     StartOptions start;

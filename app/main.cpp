@@ -47,6 +47,10 @@ int main(int argc, char** argv) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
+    if (cl.version) {
+        std::printf("spanwright %s\n", SPANWRIGHT_VERSION);
+        return 0;
+    }
 
     TemporaryDataDir temporary;
     if (!cl.dataDir.empty()) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,9 +90,14 @@ std::vector<std::string> Files::searchPaths() {
     }
     std::string exe = executableFolder();
     if (!exe.empty()) paths.push_back(exe + "/assets");
+    // An installed program never reads the tree it was built in.
+    if (std::string installed = installedDataFolder(); !installed.empty()) {
+        paths.push_back(installed);
+    } else {
 #ifdef ENGINE_BUILD_ASSET_DIR
-    paths.push_back(ENGINE_BUILD_ASSET_DIR);
+        paths.push_back(ENGINE_BUILD_ASSET_DIR);
 #endif
+    }
     for (const std::string& p : addedSearchPaths()) paths.push_back(p);
     return paths;
 }
@@ -116,6 +122,20 @@ std::string Files::executableFolder() {
     if (n <= 0) return "";
     buf[n] = '\0';
     return parentOf(buf);
+}
+
+std::string Files::installedDataFolder() {
+#ifdef ENGINE_INSTALLED_DATA_FROM_EXE
+    std::string exe = executableFolder();
+    if (exe.empty()) return "";
+    std::string folder = parentOf(exe + "/" + ENGINE_INSTALLED_DATA_FROM_EXE + "/x");
+    std::error_code ec;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, ec);
+    if (!ec) folder = canonical.string();
+    return isDirectory(folder) ? folder : "";
+#else
+    return "";
+#endif
 }
 
 std::optional<std::string> Files::readFile(const std::string& path) {

@@ -51,10 +51,15 @@ std::string JavaHost::classPath() {
     std::string base;
     const char* env = std::getenv("SPANWRIGHT_JAVA_CLASSPATH");
     std::string beside = engine::Files::executableFolder() + "/spanwright.jar";
+    std::string installed = engine::Files::installedDataFolder();
+    if (!installed.empty()) installed += "/java/spanwright.jar";
     if (env && *env) {
         base = env;
     } else if (engine::Files::isFile(beside)) {
         base = beside;
+    } else if (!installed.empty()) {
+        // An installed game never reaches into the tree it was built in.
+        base = installed;
     } else {
         base = SPANWRIGHT_JAVA_CLASSPATH;
     }

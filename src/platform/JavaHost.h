@@ -4,7 +4,8 @@
 // the process ends.
 //
 // Class path, first found: $SPANWRIGHT_JAVA_CLASSPATH, "spanwright.jar"
-// beside the executable, then the jar the build made. The JVM runs with -Xrs
+// beside the executable, then the installed java/spanwright.jar, or, for a
+// game that is not installed, the jar the build made. The JVM runs with -Xrs
 // (the game keeps Ctrl-C and its own signals) and writes any crash report to
 // hs_err_<pid>.log in the data folder.
 //

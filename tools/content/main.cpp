@@ -3,26 +3,30 @@
 //   spanwright_content atlas DIR        ss.png and ss.plist
 //   spanwright_content pictures DIR     background.jpg, helpBg2.png, fuelover.png
 //   spanwright_content backgrounds DIR  bgs/bg1.jpg .. bgs/bg50.jpg
+//   spanwright_content icons DIR N...   NxN/apps/spanwright.png, the desktop icon
 #include <cairo.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "atlas.h"
+#include "icons.h"
 #include "pictures.h"
 
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: spanwright_content atlas|pictures|backgrounds OUTPUT_DIR\n");
+  std::fprintf(stderr, "usage: spanwright_content atlas|pictures|backgrounds|icons OUTPUT_DIR\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return usage();
+  const bool icons = argc >= 4 && std::string(argv[1]) == "icons";
+  if (argc != 3 && !icons) return usage();
   std::string what = argv[1], dir = argv[2];
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
@@ -41,6 +45,10 @@ int main(int argc, char** argv) {
     ok = content::writePictures(dir, error);
   } else if (what == "backgrounds") {
     ok = content::writeLevelBackgrounds(dir, error);
+  } else if (what == "icons") {
+    std::vector<int> sizes;
+    for (int i = 3; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    ok = content::writeIcons(dir, sizes, error);
   } else {
     return usage();
   }

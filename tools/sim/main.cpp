@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "engine/files.h"
 #include "level/LevelCheck.h"
 #include "level/LevelRules.h"
 #include "physics/StageJoint.h"
@@ -27,6 +28,7 @@ const char* const kUsage =
     "usage: spanwright-sim --level N [--construction TEXT | --construction-file F]\n"
     "                      [--seconds S] [--json] [--trace]\n"
     "       spanwright-sim --check [--level N] [--solutions DIR]\n"
+    "       spanwright-sim --version | --help\n"
     "\n"
     "Plays level N through the real game screen on the headless engine: the\n"
     "construction is restored the way a saved one is, play is pressed, and the\n"
@@ -46,8 +48,9 @@ const char* const kUsage =
     "--check checks every level that has a description (or level N): its\n"
     "rules (description, vehicle row, pre-placed tables, markers, blocked\n"
     "areas, reachable anchors), its reference solution DIR/levelN.txt (default:\n"
-    "the source tree's data/solutions), which must win at 3 stars, and a run\n"
-    "with no player beam, which must not win. One line per level: level,\n"
+    "the source tree's data/solutions; installed, share/spanwright/references),\n"
+    "which must win at 3 stars, and a run with no player beam, which must not\n"
+    "win. One line per level: level,\n"
     "width, optimum, reference beams, outcome, stars, simulated seconds; each\n"
     "broken rule follows on its own line. Exit status 0 when all hold, 1 when\n"
     "any is broken.\n"
@@ -138,7 +141,9 @@ LevelRunWatcher tracer() {
 int main(int argc, char** argv) {
     int level = 0;
     bool haveLevel = false, json = false, haveConstruction = false, check = false, trace = false;
-    std::string solutions = SPANWRIGHT_SOURCE_DIR "/data/solutions";
+    // The installed references, else the source tree's (a designer edits those).
+    std::string solutions = engine::Files::installedDataFolder();
+    solutions = solutions.empty() ? SPANWRIGHT_SOURCE_DIR "/data/solutions" : solutions + "/references";
     std::string construction;
     double seconds = 60.0;
     for (int i = 1; i < argc; ++i) {
@@ -150,6 +155,9 @@ int main(int argc, char** argv) {
         };
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::printf("spanwright-sim %s\n", SPANWRIGHT_VERSION);
             return 0;
         } else if (arg == "--level") {
             const char* v = value("--level");

@@ -7,8 +7,10 @@
 //   ~/.local/share/spanwright. It is created on first use.
 //
 // Assets are searched, in order, in: each folder of $SPANWRIGHT_ASSETS
-// (colon-separated), "assets" beside the executable, the build tree's asset
-// folder, then any folder added with addSearchPath().
+// (colon-separated), "assets" beside the executable, the installed data
+// folder (share/spanwright beside the installed executable's folder), or,
+// for a program that is not installed, the build tree's asset folder, then
+// any folder added with addSearchPath().
 
 #include <optional>
 #include <string>
@@ -33,6 +35,11 @@ public:
 
     // Folder of the running program (from /proc/self/exe), "" if unknown.
     static std::string executableFolder();
+    // The installed program's read-only data folder (the assets, the Java
+    // side, the reference constructions), found from the executable's own
+    // place so an installed game needs no environment; "" when the program
+    // runs from its build tree.
+    static std::string installedDataFolder();
 
     // Whole-file helpers. readFile gives nullopt when the file cannot be read.
     static std::optional<std::string> readFile(const std::string& path);
