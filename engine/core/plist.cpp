@@ -126,6 +126,18 @@ private:
     }
 
     bool value(Value& v) {
+        // Each level costs a stack frame; a sheet needs three or four.
+        if (depth_ >= kMaxDepth) {
+            error_ = "elements nested deeper than " + std::to_string(kMaxDepth) + " levels";
+            return false;
+        }
+        ++depth_;
+        const bool ok = element(v);
+        --depth_;
+        return ok;
+    }
+
+    bool element(Value& v) {
         std::string name;
         bool self = false;
         if (!tag(name, self)) {
@@ -179,8 +191,10 @@ private:
         return false;
     }
 
+    static constexpr int kMaxDepth = 64;
     const std::string& s_;
     size_t pos_ = 0;
+    int depth_ = 0;
     std::string error_;
 };
 

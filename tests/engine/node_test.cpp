@@ -78,6 +78,10 @@ TEST_F(NodeTest, SpritesTakeTheirSizeFromFramesAndNameWhatIsMissing) {
 TEST_F(NodeTest, MalformedSheetsAreRefusedWithAReason) {
     test_atlas::install();
     const std::string dir = Files::dataFolder();
+    // Nesting without end would run the reader off its stack.
+    std::string deep = "<plist>";
+    for (int i = 0; i < 100000; ++i) deep += "<array>";
+    deep += "</plist>";
     struct Case {
         std::string text;
         std::string mentions;
@@ -101,10 +105,11 @@ TEST_F(NodeTest, MalformedSheetsAreRefusedWithAReason) {
          "</string></dict></dict><key>metadata</key><dict><key>textureFileName</key><string>test_atlas.png"
          "</string></dict></dict></plist>",
          "c.png"},
+        {deep, "nested deeper"},
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(SpriteFrameCache::instance().addSpriteFramesFromText(c.text, dir, &error)) << c.text;
+        EXPECT_FALSE(SpriteFrameCache::instance().addSpriteFramesFromText(c.text, dir, &error)) << c.text.substr(0, 200);
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
     std::string error;
