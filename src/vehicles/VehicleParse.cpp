@@ -9,12 +9,6 @@
 
 namespace {
 
-bool isVehicleFixture(const std::string& id) { return id == "vehicle"; }
-
-// Box2D aborts on boxes without area and we want no wheel without a size.
-bool boxIsBuildable(const SVGrect& r) { return r.width > 0.0f && r.height > 0.0f; }
-bool circleIsBuildable(const SVGcircle& c) { return c.r > 0.0f; }
-
 b2Body* createPartBody(b2World* world) {
     b2BodyDef def;
     def.type = b2_dynamicBody;
@@ -36,17 +30,12 @@ void attach(b2Body* body, const b2Shape& shape, float density, float restitution
 
 void attachBox(b2Body* body, const SVGrect& r, float density, float restitution,
                const b2Filter& filter) {
-    b2PolygonShape box;
-    box.SetAsBox(r.width / 2.0f, r.height / 2.0f, b2Vec2(r.x, r.y), r.angle);
-    attach(body, box, density, restitution, filter);
+    attach(body, boxShape(r), density, restitution, filter);
 }
 
 void attachCircle(b2Body* body, const SVGcircle& c, float density, float restitution,
                   const b2Filter& filter) {
-    b2CircleShape circle;
-    circle.m_radius = c.r;
-    circle.m_p.Set(c.x, c.y);
-    attach(body, circle, density, restitution, filter);
+    attach(body, circleShape(c), density, restitution, filter);
 }
 
 } // namespace
@@ -87,13 +76,9 @@ bool Vehicle::parseSVG(VehicleType partType, const std::string& key, int index, 
 
     const std::string text = partType == VehicleType::Trailer ? getPartVehicle(key) : getVehicle(partType);
     std::string error;
-    const std::optional<ShapeDescription> read = readVehicleDescription(text, error);
+    const std::optional<ShapeDescription> read = readVehicleDescription(text, VehicleBody::Part, error);
     if (!read) return false;
     const ShapeDescription& d = *read;
-    for (const SVGrect& r : d.rects)
-        if (isVehicleFixture(r.id) && !boxIsBuildable(r)) return false;
-    for (const SVGcircle& c : d.circles)
-        if (isVehicleFixture(c.id) && !circleIsBuildable(c)) return false;
 
     part->width = d.width;
     part->height = d.height;
@@ -101,9 +86,9 @@ bool Vehicle::parseSVG(VehicleType partType, const std::string& key, int index, 
 
     const b2Filter filter = collision::kVehiclePart.toB2();
     for (const SVGrect& r : d.rects)
-        if (isVehicleFixture(r.id)) attachBox(part->body, r, density, restitution, filter);
+        if (isBodyPiece(VehicleBody::Part, r)) attachBox(part->body, r, density, restitution, filter);
     for (const SVGcircle& c : d.circles) {
-        if (isVehicleFixture(c.id)) {
+        if (isBodyPiece(VehicleBody::Part, c)) {
             attachCircle(part->body, c, density, restitution, filter);
         } else if (c.id == "anchor_rear") {
             part->anchorRear.Set(c.x, c.y);
@@ -139,13 +124,10 @@ bool Vehicle::parseLoadSVG(const std::string& key, int slotIndex, float density,
     VehicleLoad* load = slots[slotIndex];
 
     std::string error;
-    const std::optional<ShapeDescription> read = readVehicleDescription(getLoadVehicle(key), error);
+    const std::optional<ShapeDescription> read =
+        readVehicleDescription(getLoadVehicle(key), VehicleBody::Load, error);
     if (!read) return false;
     const ShapeDescription& d = *read;
-    for (const SVGrect& r : d.rects)
-        if (r.id == "load" && !boxIsBuildable(r)) return false;
-    for (const SVGcircle& c : d.circles)
-        if (!circleIsBuildable(c)) return false;
 
     load->width = d.width;
     load->height = d.height;
@@ -153,7 +135,8 @@ bool Vehicle::parseLoadSVG(const std::string& key, int slotIndex, float density,
 
     const b2Filter filter = collision::kVehicleLoad.toB2();
     for (const SVGrect& r : d.rects)
-        if (r.id == "load") attachBox(load->body, r, density, restitution, filter);
-    for (const SVGcircle& c : d.circles) attachCircle(load->body, c, density, restitution, filter);
+        if (isBodyPiece(VehicleBody::Load, r)) attachBox(load->body, r, density, restitution, filter);
+    for (const SVGcircle& c : d.circles)
+        if (isBodyPiece(VehicleBody::Load, c)) attachCircle(load->body, c, density, restitution, filter);
     return true;
 }

@@ -12,23 +12,28 @@
 
 namespace {
 
-std::vector<std::string> catalogue() {
-    std::vector<std::string> texts;
+struct Shape {
+    std::string text;
+    VehicleBody body;
+};
+
+std::vector<Shape> catalogue() {
+    std::vector<Shape> texts;
     for (int type = 0; type <= 9; ++type)
-        if (!headDescriptionText(type).empty()) texts.push_back(headDescriptionText(type));
+        if (!headDescriptionText(type).empty()) texts.push_back({headDescriptionText(type), VehicleBody::Part});
     for (const char* key : {"thc_ps1.svg", "t_ps1.svg", "t_ps2.svg"})
-        texts.push_back(trailerDescriptionText(key));
+        texts.push_back({trailerDescriptionText(key), VehicleBody::Part});
     for (const char* key : {"thc_ls1.svg", "thc_ls2.svg", "thc_ls3.svg"})
-        texts.push_back(loadDescriptionText(key));
+        texts.push_back({loadDescriptionText(key), VehicleBody::Load});
     return texts;
 }
 
 TEST(VehicleDescription, EveryBuiltInShapeReads) {
-    const std::vector<std::string> texts = catalogue();
+    const std::vector<Shape> texts = catalogue();
     ASSERT_EQ(texts.size(), 12u);
-    for (const std::string& text : texts) {
+    for (const auto& [text, body] : texts) {
         std::string error;
-        const auto d = readVehicleDescription(text, error);
+        const auto d = readVehicleDescription(text, body, error);
         ASSERT_TRUE(d) << text << ": " << error;
         EXPECT_GT(d->width, 0.0f);
     }
@@ -50,7 +55,7 @@ TEST(VehicleDescription, UnknownNamesHaveNoText) {
 
 TEST(VehicleDescription, ElementNumbersAreRoundedButNotTheHeader) {
     std::string error;
-    const auto read = readVehicleDescription(Vehicle::getVehicle(VehicleType::Car), error);
+    const auto read = readVehicleDescription(Vehicle::getVehicle(VehicleType::Car), VehicleBody::Part, error);
     ASSERT_TRUE(read) << error;
     const ShapeDescription& car = *read;
     EXPECT_FLOAT_EQ(car.width, 3.66f);
@@ -68,7 +73,7 @@ TEST(VehicleDescription, ElementNumbersAreRoundedButNotTheHeader) {
     EXPECT_EQ(car.polys[0].points[1].x, 0.41f);
 
     // The header keeps every digit.
-    const auto odd = readVehicleDescription("1.2345,0.5678,1,vehicle,1.2345,0,0.5678,0,0", error);
+    const auto odd = readVehicleDescription("1.2345,0.5678,1,vehicle,1.2345,0,0.5678,0,0", VehicleBody::Part, error);
     ASSERT_TRUE(odd) << error;
     EXPECT_EQ(odd->width, 1.2345f);
     EXPECT_EQ(odd->height, 0.5678f);
@@ -78,7 +83,7 @@ TEST(VehicleDescription, ElementNumbersAreRoundedButNotTheHeader) {
 
 TEST(VehicleDescription, ZeroCirclesTakeTheRectangleCountFromField4) {
     std::string error;
-    const auto read = readVehicleDescription(Vehicle::getLoadVehicle("thc_ls3.svg"), error);
+    const auto read = readVehicleDescription(Vehicle::getLoadVehicle("thc_ls3.svg"), VehicleBody::Load, error);
     ASSERT_TRUE(read) << error;
     const ShapeDescription& load = *read;
     EXPECT_TRUE(load.circles.empty());
@@ -155,8 +160,67 @@ TEST(VehicleDescription, MalformedTextsAreRefused) {
     };
     for (const char* text : texts) {
         std::string error;
-        EXPECT_FALSE(readVehicleDescription(text, error)) << '"' << text << '"';
+        EXPECT_FALSE(readVehicleDescription(text, VehicleBody::Part, error)) << '"' << text << '"';
         EXPECT_FALSE(error.empty()) << text;
+    }
+}
+
+// Builds the body as it stands, the way the vehicle would without the
+// reader's checks.
+void buildUnchecked(const std::string& text, VehicleBody body) {
+    std::string error;
+    const std::optional<ShapeDescription> d = parseShapeDescription(text, error);
+    if (!d) return;
+    b2World world(b2Vec2(0.0f, -10.0f));
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    b2Body* b = world.CreateBody(&def);
+    for (const SVGcircle& c : d->circles) {
+        if (!isBodyPiece(body, c)) continue;
+        const b2CircleShape shape = circleShape(c);
+        b->CreateFixture(&shape, 20.0f);
+    }
+    for (const SVGrect& r : d->rects) {
+        if (!isBodyPiece(body, r)) continue;
+        const b2PolygonShape shape = boxShape(r);
+        b->CreateFixture(&shape, 20.0f);
+    }
+}
+
+TEST(VehicleDescription, BodiesThePhysicsCannotBuildAreRefused) {
+    struct Case {
+        const char* text;
+        VehicleBody body;
+        const char* mentions;
+        bool physicsStops;  // Box2D aborts on it rather than building something odd
+    } cases[] = {
+        {"4.0,2.0,1,vehicle,0,3000,0.4,0,0", VehicleBody::Part, "too far", true},  // a wheel far above
+        {"4.0,2.0,0,1,vehicle,9000,1,2,1,0,0", VehicleBody::Part, "too far", true},
+        {"1.0,0.5,0,1,load,0.5,7000,1.0,0.3,-0.0,0", VehicleBody::Load, "too far", true},
+        {"1.0,0.5,1,crate,4000,0,0.2,0,0", VehicleBody::Load, "too far", true},  // a load takes every circle
+        {"4.0,2.0,1,vehicle,1,1,0,0,0", VehicleBody::Part, "no size", false},
+        {"4.0,2.0,0,1,vehicle,2,1,3,0,0,0", VehicleBody::Part, "no area", true},
+        {"1.0,0.5,1,marker,0.5,0.5,0,0,0", VehicleBody::Load, "no size", false},
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(readVehicleDescription(c.text, c.body, error)) << c.text;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << c.text << ": " << error;
+        if (c.physicsStops) {
+            EXPECT_DEATH(buildUnchecked(c.text, c.body), "") << c.text;
+        }
+    }
+    // Far-off markers are no part of the body, and a body well away from its
+    // origin still turns.
+    const char* fine[] = {
+        "4.0,2.0,2,vehicle,0.5,0.5,0.4,anchor_rear,3000,0,0.1,0,0",
+        "4.0,2.0,1,vehicle,0,30,0.4,0,0",
+    };
+    for (const char* text : fine) {
+        std::string error;
+        EXPECT_TRUE(readVehicleDescription(text, VehicleBody::Part, error)) << text << ": " << error;
+        buildUnchecked(text, VehicleBody::Part);
     }
 }
 
@@ -171,19 +235,19 @@ size_t fieldsTaken(const ShapeDescription& d) {
 // dropped it is refused or read within its fields. The sanitizer build
 // checks that nothing steps past the last field.
 TEST(VehicleDescription, CutAndThinnedTextsNeverReadPastTheEnd) {
-    for (const std::string& text : catalogue()) {
+    for (const auto& [text, body] : catalogue()) {
         const std::vector<std::string> fields = Vehicle::split(text, ',');
         std::string error;
         for (size_t keep = 0; keep < fields.size(); ++keep) {
             std::string cut;
             for (size_t i = 0; i < keep; ++i) cut += (i ? "," : "") + fields[i];
-            EXPECT_FALSE(readVehicleDescription(cut, error)) << cut;
+            EXPECT_FALSE(readVehicleDescription(cut, body, error)) << cut;
         }
         for (size_t drop = 0; drop < fields.size(); ++drop) {
             std::string thinned;
             for (size_t i = 0; i < fields.size(); ++i)
                 if (i != drop) thinned += (thinned.empty() ? "" : ",") + fields[i];
-            const auto d = readVehicleDescription(thinned, error);
+            const auto d = readVehicleDescription(thinned, body, error);
             if (d) {
                 EXPECT_LE(fieldsTaken(*d), fields.size() - 1) << thinned;
             }
