@@ -49,7 +49,11 @@ Node::~Node() {
     d.eventDispatcher().removeListenersOf(this);
     for (Node* child : children_) {
         child->parent_ = nullptr;
-        delete child;
+        // A retained child outlives its parent: it floats until it is released.
+        if (child->retainCount_ > 0)
+            NodePool::markFloating(child);
+        else
+            delete child;
     }
     children_.clear();
     NodePool::unmarkFloating(this);

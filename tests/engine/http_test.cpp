@@ -209,6 +209,11 @@ struct Watched : engine::Scene {
     explicit Watched(bool* flag) : destroyed(flag) {}
     ~Watched() override { *destroyed = true; }
 };
+struct WatchedNode : engine::Node {
+    bool* destroyed;
+    explicit WatchedNode(bool* flag) : destroyed(flag) {}
+    ~WatchedNode() override { *destroyed = true; }
+};
 } // namespace
 
 // The screen that asked is left before the answer: it stays alive for its
@@ -244,4 +249,38 @@ TEST_F(HttpTest, AKeptNodeOutlivesItsSceneUntilTheCallbackHasRun) {
     EXPECT_FALSE(sceneWasRunning);
     frames(1);
     EXPECT_TRUE(destroyed) << "the left scene was kept after its callback";
+}
+
+// Any node may be kept, not only a scene: a panel deep inside a screen
+// that is left and destroyed stays for its callback.
+TEST_F(HttpTest, AKeptNodeInsideALeftScreenOutlivesItUntilTheCallbackHasRun) {
+    ASSERT_TRUE(server.ok());
+    server.route("/hang", {200, "", Mode::NeverAnswer, ""});
+    bool sceneGone = false, panelGone = false;
+    auto* asking = new Watched(&sceneGone);
+    engine::Node* layer = engine::Node::create();
+    auto* panel = new WatchedNode(&panelGone);
+    asking->addChild(layer);
+    layer->addChild(panel);
+    panel->addChild(engine::Node::create());
+    director().runWithScene(asking);
+
+    int seenChildren = -1;
+    HttpRequest request(server.baseUrl() + "hang", "", [&](HttpClient*, HttpResponse*) {
+        seenChildren = static_cast<int>(panel->getChildren().size());
+        panel->removeAllChildren();
+    });
+    request.keepAlive(panel);
+    HttpClient::instance().send(std::move(request));
+
+    director().replaceScene(engine::Scene::create());
+    frames(10);
+    EXPECT_TRUE(sceneGone) << "only the panel was kept";
+    EXPECT_FALSE(panelGone) << "the kept panel went with its screen";
+
+    HttpClient::instance().abortAll();
+    ASSERT_TRUE(waitAll());
+    EXPECT_EQ(seenChildren, 1);
+    frames(1);
+    EXPECT_TRUE(panelGone) << "the panel was kept after its callback";
 }

@@ -11,6 +11,52 @@ using namespace engine;
 
 class NodeTest : public EngineTest {};
 
+namespace {
+struct Watched : Node {
+    bool* destroyed;
+    explicit Watched(bool* flag) : destroyed(flag) {}
+    ~Watched() override { *destroyed = true; }
+};
+} // namespace
+
+// Whoever retains a node may use it until they release it, wherever in a
+// tree it sat and whatever happened to its parent.
+TEST_F(NodeTest, ARetainedChildOutlivesItsParentUntilReleased) {
+    bool keptGone = false, grandchildGone = false, siblingGone = false;
+    Node* parent = Node::create();
+    auto* kept = new Watched(&keptGone);
+    auto* grandchild = new Watched(&grandchildGone);
+    parent->addChild(kept);
+    parent->addChild(new Watched(&siblingGone));
+    kept->addChild(grandchild);
+    kept->retain();
+
+    NodePool::sweep();  // the parent is out of the tree and not retained
+    EXPECT_TRUE(siblingGone);
+    ASSERT_FALSE(keptGone);
+    EXPECT_FALSE(grandchildGone);
+    EXPECT_EQ(kept->getParent(), nullptr);
+    EXPECT_EQ(kept->getChildren().size(), 1u);
+
+    // It may join another tree, and the tree owns it once it is released.
+    Scene* scene = runScene();
+    scene->addChild(kept);
+    kept->release();
+    frames(2);
+    EXPECT_FALSE(keptGone);
+    EXPECT_TRUE(kept->isRunning());
+
+    // Retained again and its running scene destroyed: it still lives...
+    kept->retain();
+    director().end();
+    EXPECT_FALSE(keptGone);
+    // ...until the frame after its release.
+    kept->release();
+    NodePool::sweep();
+    EXPECT_TRUE(keptGone);
+    EXPECT_TRUE(grandchildGone);
+}
+
 TEST_F(NodeTest, ChildrenSortByZThenArrivalAndFindByTag) {
     Scene* scene = runScene();
     Node* a = Node::create();

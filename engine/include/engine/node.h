@@ -7,6 +7,9 @@
 // (never added, or removed) is destroyed at the end of the frame unless
 // something holds it with retain(). Pointers to removed nodes therefore stay
 // valid until the frame ends, so a callback may remove its own node safely.
+// A retained node also survives the destruction of its parent: it leaves
+// the tree with it and is destroyed at the end of the frame after its last
+// release().
 
 #include <cstdint>
 #include <functional>
@@ -125,7 +128,8 @@ public:
     // Drawing: visit() writes this node and its children into the list.
     void visit(DrawList& out, const Affine& parentToScreen, float parentOpacity) const;
 
-    // Keeps a node alive while it is out of the tree.
+    // Keeps a node alive while it is out of the tree, and when its parent
+    // is destroyed.
     void retain();
     void release();
     int getRetainCount() const { return retainCount_; }
