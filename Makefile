@@ -26,8 +26,16 @@ test: build
 	cd $(CURDIR) && $(MAKE) --no-print-directory asan || status=1; \
 	exit $$status
 
+# The sanitizer build uses clang, the main build the system's GCC, so every
+# test run compiles the code with both. A tree configured with another
+# compiler is made afresh.
 asan: deps
-	@cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DSPANWRIGHT_SANITIZE=ON -DSPANWRIGHT_BUILD_BENCH=OFF $(CMAKE_ARGS) >/dev/null
+	@if [ -f $(BUILD_ASAN)/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$$' $(BUILD_ASAN)/CMakeCache.txt; then \
+	  echo "$(BUILD_ASAN) was configured with another compiler; configuring it afresh with clang"; \
+	  rm -rf $(BUILD_ASAN); \
+	fi
+	@cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DSPANWRIGHT_SANITIZE=ON -DSPANWRIGHT_BUILD_BENCH=OFF \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(BUILD_ASAN) -j $(JOBS)
 	@cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) --timeout 600
 

@@ -369,12 +369,13 @@ Problems checkLoadedLevel(GameScene& scene, const PreplacedLists& lists,
         for (b2Vec2 p : *pts)
             if (!isSeparator(p) && !scene.isAllowedPoint(p))
                 out.push_back(here + "table point " + pointText(p) + " lies in a blocked area");
+        const ConnType tableType = type;  // clang 14 cannot capture a structured binding in a lambda
         for (size_t i = 0; i + 1 < pts->size(); ++i) {
             const b2Vec2 a = (*pts)[i], b = (*pts)[i + 1];
             if (!meantToPlace(a, b)) continue;
             const bool placed = std::any_of(scene.conns.begin(), scene.conns.end(), [&](const Conn* c) {
                 const b2Vec2 e1 = c->endA, e2 = c->endB;
-                return c->type == type && ((e1 == a && e2 == b) || (e1 == b && e2 == a));
+                return c->type == tableType && ((e1 == a && e2 == b) || (e1 == b && e2 == a));
             });
             if (!placed)
                 out.push_back(here + "table beam " + pointText(a) + "-" + pointText(b) + " was not placed");
