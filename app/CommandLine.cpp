@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "engine/numbers.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -20,7 +22,7 @@ bool parseSeconds(const std::string& s, double& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     errno = 0;
-    double v = std::strtod(s.c_str(), &end);
+    double v = engine::numbers::toDouble(s.c_str(), &end);
     // An hour of game time is far more than any screenshot needs.
     if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < 0.0 || v > 3600.0) return false;
     out = v;

@@ -1,5 +1,7 @@
 #include "plist.h"
 
+#include "engine/numbers.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -211,7 +213,7 @@ bool parseNumbers(const std::string& text, std::vector<float>& out) {
     while (*p) {
         if (*p == '-' || *p == '+' || *p == '.' || std::isdigit(static_cast<unsigned char>(*p))) {
             char* end = nullptr;
-            float f = std::strtof(p, &end);
+            float f = numbers::toFloat(p, &end);
             // "-nan" and "1e99" read as numbers, but no frame can be that size.
             if (end == p || !std::isfinite(f)) return false;
             out.push_back(f);

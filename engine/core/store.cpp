@@ -1,6 +1,7 @@
 #include "engine/store.h"
 
 #include "engine/files.h"
+#include "engine/numbers.h"
 
 #include <cerrno>
 #include <charconv>
@@ -65,8 +66,8 @@ bool parseNumber(std::string_view text, T& value) {
 }
 
 bool parseDouble(std::string_view text, double& value) {
-    // from_chars reads "inf" and "nan" but not a signed "-nan"; we never write one.
-    return parseNumber(text, value);
+    // Not from_chars: not every standard library has it for doubles.
+    return numbers::wholeDouble(text, value);
 }
 
 int clampToInt(double v) {

@@ -1,5 +1,7 @@
 #include "level/ShapeDescription.h"
 
+#include "engine/numbers.h"
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -21,7 +23,7 @@ std::vector<std::string> splitDescription(const std::string& text) {
 }
 
 float readDescriptionNumber(const std::string& token, bool& ok) {
-    const double value = std::strtod(token.c_str(), nullptr);
+    const double value = engine::numbers::toDouble(token.c_str());
     if (!std::isfinite(value) || std::fabs(value) > kMaxDescriptionValue) {
         ok = false;
         return 0.0f;

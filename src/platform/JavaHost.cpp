@@ -1,5 +1,6 @@
 #include "platform/JavaHost.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -134,6 +135,9 @@ bool JavaHost::start() {
         fail("the JVM did not start, error " + std::to_string(rc));
         return false;
     }
+    // The JVM takes the player's locale for the whole process; numbers in
+    // our files and in printf keep the "." of the "C" locale.
+    std::setlocale(LC_NUMERIC, "C");
     h.vm = vm;
     h.env = env;
     h.state = State::Running;

@@ -6,8 +6,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cstring>
 #include <string>
 
+#include "support/german_locale.h"
 #include "support/temp_folder.h"
 #include "xserver.h"
 
@@ -119,4 +121,48 @@ TEST(Headless, ScreenshotOfARunShowsTheVehicleOnTheBridge) {
     EXPECT_GT(changed, 50);
     SDL_FreeSurface(a);
     SDL_FreeSurface(b);
+}
+
+// The JVM switches the process to the player's locale; a German desktop
+// reads "," as the decimal point. The game must start there all the same,
+// with its German texts (the play button says "Start").
+TEST(Headless, AGermanDesktopStartsWithGermanTexts) {
+    testsupport::TempFolder folder;
+    testsupport::ScopedEnv keepLocPath("LOCPATH", std::getenv("LOCPATH"));
+    const std::string problem = testsupport::makeGermanLocale(folder.path());
+    if (!problem.empty()) GTEST_SKIP() << problem;
+    testsupport::ScopedEnv noAll("LC_ALL", nullptr), noMessages("LC_MESSAGES", nullptr),
+        noNumeric("LC_NUMERIC", nullptr);
+
+    auto shoot = [&](const char* lang) -> SDL_Surface* {
+        testsupport::ScopedEnv language("LANG", lang);
+        const std::string png = folder.path() + "/" + lang + ".png";
+        Result r = runProgram({"--screenshot", png, "--data-dir", folder.path() + "/data-" + lang});
+        EXPECT_EQ(r.status, 0) << lang << "\n" << r.output;
+        EXPECT_EQ(r.output.find("rectangle"), std::string::npos) << lang << "\n" << r.output;
+        SDL_Surface* loaded = IMG_Load(png.c_str());
+        if (!loaded) return nullptr;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        return rgba;
+    };
+    SDL_Surface* english = shoot("C");
+    SDL_Surface* german = shoot(testsupport::kGermanLocale);
+    ASSERT_NE(english, nullptr);
+    ASSERT_NE(german, nullptr);
+    auto differing = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const auto* a = static_cast<const uint8_t*>(english->pixels) + y * english->pitch + x * 4;
+                const auto* b = static_cast<const uint8_t*>(german->pixels) + y * german->pitch + x * 4;
+                if (std::memcmp(a, b, 3) != 0) ++n;
+            }
+        return n;
+    };
+    // The same menu, drawn the same, but for the play button's label.
+    EXPECT_EQ(differing(0, 0, 1024, 420), 0);
+    EXPECT_GT(differing(880, 430, 1024, 576), 100) << "the play button shows its German label";
+    SDL_FreeSurface(english);
+    SDL_FreeSurface(german);
 }

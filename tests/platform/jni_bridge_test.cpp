@@ -5,12 +5,19 @@
 #include "platform/JniHelpers.h"
 #include "platform/LocalizationManager.h"
 #include "platform/NativeUtils.h"
+#include "level/ShapeDescription.h"
+#include "LevelDescriptions.h"
+#include "engine/texture.h"
+#include "support/german_locale.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -28,14 +35,19 @@ bool childWithoutJava() {
     return v && *v;
 }
 
+// Why the German locale could not be made ("" when it was).
+std::string germanLocaleProblem = "not made";
+
 // One JVM serves the whole test program. It starts with a data folder,
-// texts, a locale and a simulated rewarded video of the tests' own.
+// texts, a German locale and a simulated rewarded video of the tests' own.
 class JvmEnvironment : public testing::Environment {
 public:
     void SetUp() override {
         if (childWithoutJava()) return;
         folder_ = std::make_unique<testsupport::TempFolder>();
         const std::string& dir = folder_->path();
+        std::filesystem::create_directories(dir + "/locale");
+        germanLocaleProblem = testsupport::makeGermanLocale(dir + "/locale");
         ::setenv("SPANWRIGHT_DATA_DIR", (dir + "/data").c_str(), 1);
         ::setenv("SPANWRIGHT_ASSETS", (dir + "/assets").c_str(), 1);
         ::setenv("LANG", "de_DE.UTF-8", 1);
@@ -194,6 +206,61 @@ TEST(Localization, LanguageComesFromTheLocaleVariables) {
                   c.language)
             << c.lcAll << " / " << c.lcMessages << " / " << c.lang;
     }
+}
+
+// Every layout value of a description, in reading order.
+std::vector<float> layoutValues(const std::string& text) {
+    std::string error;
+    std::optional<ShapeDescription> d = parseShapeDescription(text, error);
+    EXPECT_TRUE(d) << error;
+    std::vector<float> v;
+    if (!d) return v;
+    v = {d->width, d->height};
+    for (const SVGcircle& c : d->circles) v.insert(v.end(), {c.x, c.y, c.r});
+    for (const SVGrect& r : d->rects) v.insert(v.end(), {r.x, r.y, r.width, r.height, r.angle});
+    for (const SVGpoly& p : d->polys) {
+        for (const b2Vec2& q : p.points) v.insert(v.end(), {q.x, q.y});
+    }
+    return v;
+}
+
+TEST(GermanLocale, NumbersReadWithADotAfterTheJvmStarted) {
+    if (!germanLocaleProblem.empty()) GTEST_SKIP() << germanLocaleProblem;
+    ASSERT_TRUE(JavaHost::isRunning());
+    // The JVM took the player's locale; our numbers are given back "C".
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+
+    const std::string level(levelDescriptionText(1));
+    std::vector<float> inC;
+    {
+        testsupport::ScopedNumericLocale c("C");
+        inC = layoutValues(level);
+    }
+    ASSERT_FALSE(inC.empty());
+    EXPECT_NE(level.find('.'), std::string::npos) << "the description has decimals to misread";
+
+    // Whatever switches the numbers again, the readers keep to ".".
+    testsupport::ScopedNumericLocale german(testsupport::kGermanLocale);
+    ASSERT_TRUE(german.ok());
+    ASSERT_EQ(std::strtod("0.5", nullptr), 0.0) << "the German locale reads \",\" as the point";
+    const std::vector<float> inGerman = layoutValues(level);
+    ASSERT_EQ(inGerman.size(), inC.size());
+    // Bit for bit: golden runs depend on them.
+    size_t firstDifferent = 0;
+    while (firstDifferent < inC.size() && std::memcmp(&inGerman[firstDifferent], &inC[firstDifferent], 4) == 0) {
+        ++firstDifferent;
+    }
+    EXPECT_EQ(firstDifferent, inC.size()) << "value " << firstDifferent << " reads differently";
+
+    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::instance();
+    frames.clear();
+    std::string error;
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("ss.plist", &error)) << error;
+    const engine::SpriteFrame* anchor = frames.getSpriteFrame("anchorpt.png");
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_GT(anchor->rect.size.width, 0.0f);
+    EXPECT_GT(anchor->rect.size.height, 0.0f);
+    frames.clear();
 }
 
 TEST(JavaSide, AnalyticsStayInTheDataFolder) {

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "engine/files.h"
+#include "engine/numbers.h"
 #include "level/LevelCheck.h"
 #include "level/LevelRules.h"
 #include "physics/StageJoint.h"
@@ -68,7 +69,7 @@ int badInput(const std::string& why) {
 
 bool parseNumber(const char* text, double& out) {
     char* end = nullptr;
-    out = std::strtod(text, &end);
+    out = engine::numbers::toDouble(text, &end);
     return end != text && *end == '\0';
 }
 

@@ -1,0 +1,58 @@
+#include "engine/numbers.h"
+
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
+#include <locale.h>
+
+namespace engine::numbers {
+
+namespace {
+
+// Made once and kept for the life of the process.
+locale_t cLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
+// Puts the "C" numbers in place for this thread while it lives.
+class CNumbers {
+public:
+    CNumbers() {
+        if (locale_t c = cLocale()) old_ = uselocale(c);
+    }
+    ~CNumbers() {
+        if (old_) uselocale(old_);
+    }
+    CNumbers(const CNumbers&) = delete;
+    CNumbers& operator=(const CNumbers&) = delete;
+
+private:
+    locale_t old_ = static_cast<locale_t>(nullptr);
+};
+
+} // namespace
+
+double toDouble(const char* text, char** end) {
+    CNumbers c;
+    return std::strtod(text, end);
+}
+
+float toFloat(const char* text, char** end) {
+    CNumbers c;
+    return std::strtof(text, end);
+}
+
+bool wholeDouble(std::string_view text, double& value) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return false;
+    const std::string copy(text);  // strtod needs the terminator
+    char* end = nullptr;
+    const double v = toDouble(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size()) return false;
+    value = v;
+    return true;
+}
+
+} // namespace engine::numbers
