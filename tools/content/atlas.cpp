@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <numeric>
 #include <set>
 #include <sstream>
+
+#include "output_file.h"
 
 namespace content {
 
@@ -84,13 +85,9 @@ bool writeAtlas(const std::vector<Frame>& frames, const std::string& dir, std::s
     cairo_surface_destroy(one);
   }
   cairo_destroy(cr);
-  std::string png = dir + "/ss.png";
-  cairo_status_t st = cairo_surface_write_to_png(sheet, png.c_str());
+  const bool pngWritten = writePngWhole(sheet, dir + "/ss.png", error);
   cairo_surface_destroy(sheet);
-  if (st != CAIRO_STATUS_SUCCESS) {
-    error = "cannot write " + png + ": " + cairo_status_to_string(st);
-    return false;
-  }
+  if (!pngWritten) return false;
 
   std::vector<size_t> byName(frames.size());
   std::iota(byName.begin(), byName.end(), 0);
@@ -118,14 +115,7 @@ bool writeAtlas(const std::vector<Frame>& frames, const std::string& dir, std::s
     << "\t\t<key>size</key>\n\t\t<string>{" << packed.width << "," << packed.height << "}</string>\n"
     << "\t\t<key>textureFileName</key>\n\t\t<string>ss.png</string>\n"
     << "\t</dict>\n</dict>\n</plist>\n";
-  std::string plist = dir + "/ss.plist";
-  std::ofstream out(plist, std::ios::binary);
-  out << p.str();
-  if (!out.good()) {
-    error = "cannot write " + plist;
-    return false;
-  }
-  return true;
+  return writeFileWhole(dir + "/ss.plist", p.str(), error);
 }
 
 }  // namespace content

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "output_file.h"
 #include "paint.h"
 
 namespace content {
@@ -96,15 +97,9 @@ bool writeIcons(const std::string& dir, const std::vector<int>& sizes, std::stri
     cairo_t* cr = cairo_create(s);
     paintIcon(cr, size);
     cairo_destroy(cr);
-    // A build stopped half-way must not leave a cut file that looks up to date.
-    const std::string path = folder + "/spanwright.png", tmp = path + ".tmp";
-    cairo_status_t st = cairo_surface_write_to_png(s, tmp.c_str());
+    const bool written = writePngWhole(s, folder + "/spanwright.png", error);
     cairo_surface_destroy(s);
-    if (st != CAIRO_STATUS_SUCCESS || std::rename(tmp.c_str(), path.c_str()) != 0) {
-      std::remove(tmp.c_str());
-      error = "cannot write " + path + (st != CAIRO_STATUS_SUCCESS ? std::string(": ") + cairo_status_to_string(st) : "");
-      return false;
-    }
+    if (!written) return false;
   }
   return true;
 }

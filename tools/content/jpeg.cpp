@@ -1,10 +1,12 @@
 #include "jpeg.h"
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include <jpeglib.h>
+
+#include "output_file.h"
 
 namespace content {
 
@@ -18,16 +20,15 @@ bool writeJpeg(cairo_surface_t* image, const std::string& path, int quality, std
     error = "no image data for " + path;
     return false;
   }
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) {
-    error = "cannot write " + path;
-    return false;
-  }
+  // Compressed in memory: the file is written whole afterwards, and the
+  // compressor never meets a failing disk.
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
   jpeg_compress_struct cinfo;
   jpeg_error_mgr jerr;
   cinfo.err = jpeg_std_error(&jerr);
   jpeg_create_compress(&cinfo);
-  jpeg_stdio_dest(&cinfo, out);
+  jpeg_mem_dest(&cinfo, &buffer, &size);
   cinfo.image_width = static_cast<JDIMENSION>(w);
   cinfo.image_height = static_cast<JDIMENSION>(h);
   cinfo.input_components = 3;
@@ -50,10 +51,9 @@ bool writeJpeg(cairo_surface_t* image, const std::string& path, int quality, std
   }
   jpeg_finish_compress(&cinfo);
   jpeg_destroy_compress(&cinfo);
-  bool ok = std::fflush(out) == 0;
-  ok = std::fclose(out) == 0 && ok;
-  if (!ok) error = "cannot write " + path;
-  return ok;
+  const std::string bytes(reinterpret_cast<const char*>(buffer), size);
+  std::free(buffer);
+  return writeFileWhole(path, bytes, error);
 }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "jpeg.h"
+#include "output_file.h"
 #include "paint.h"
 #include "scenery.h"
 
@@ -12,19 +13,13 @@ namespace content {
 
 namespace {
 
-bool savePng(cairo_surface_t* s, const std::string& path, std::string& error) {
-  cairo_status_t st = cairo_surface_write_to_png(s, path.c_str());
-  if (st != CAIRO_STATUS_SUCCESS) error = "cannot write " + path + ": " + cairo_status_to_string(st);
-  return st == CAIRO_STATUS_SUCCESS;
-}
-
 template <class Paint>
 bool picture(const std::string& path, int w, int h, bool opaque, Paint paint, std::string& error) {
   cairo_surface_t* s = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(s);
   paint(cr, w, h);
   cairo_destroy(cr);
-  bool ok = opaque ? writeJpeg(s, path, 90, error) : savePng(s, path, error);
+  bool ok = opaque ? writeJpeg(s, path, 90, error) : writePngWhole(s, path, error);
   cairo_surface_destroy(s);
   return ok;
 }
