@@ -10,7 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "scene/LevelRun.h"
+#include "support/temp_folder.h"
+#include "tools/command_run.h"
 
 namespace {
 
@@ -210,4 +219,47 @@ TEST(LevelRun, BadInputIsRefusedWithAReason) {
         EXPECT_FALSE(runLevel(c.level, c.construction, 1.0, r, error)) << c.construction;
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
+}
+
+// The simulator's batch plays the same runs: every row above and every
+// reference in data/solutions, on one worker and on four, gives the same
+// lines, and each is what the simulator prints for that run alone.
+TEST(LevelRunBatch, GivesTheSameRunsOnAnyNumberOfWorkers) {
+    std::vector<std::pair<int, std::string>> jobs;
+    for (const Golden& g : kGolden) jobs.emplace_back(g.level, g.construction);
+    for (int level = 1; level <= 50; ++level) {
+        std::ifstream in(std::string(SPANWRIGHT_SOURCE_DIR) + "/data/solutions/level" + std::to_string(level) + ".txt");
+        std::string construction;
+        if (in >> construction) jobs.emplace_back(level, construction);
+    }
+    testsupport::TempFolder folder;
+    const std::string batch = folder.path() + "/golden.txt";
+    {
+        std::ofstream out(batch);
+        for (const auto& [level, construction] : jobs) out << level << ' ' << construction << '\n';
+    }
+    const std::string sim = SPANWRIGHT_SIM;
+    const CommandRun one = runCommand(sim + " --batch " + batch + " --jobs 1");
+    const CommandRun four = runCommand(sim + " --batch " + batch + " --jobs 4");
+    ASSERT_EQ(one.status, 0) << one.out;
+    EXPECT_EQ(one.out, four.out);
+
+    std::istringstream lines(one.out);
+    std::string line;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        ASSERT_TRUE(std::getline(lines, line)) << "no line for job " << i;
+        const auto& [level, construction] = jobs[i];
+        const CommandRun alone = runCommand(sim + " --level " + std::to_string(level) + " --construction " +
+                                            construction + " --json");
+        EXPECT_EQ(line + "\n", alone.out) << "level " << level << " " << construction;
+        if (i < std::size(kGolden)) {
+            const Golden& g = kGolden[i];
+            char seconds[64];
+            std::snprintf(seconds, sizeof seconds, "\"simulated_seconds\": %.3f,", g.frames / 60.0);
+            EXPECT_NE(line.find(seconds), std::string::npos) << line;
+            EXPECT_NE(line.find(std::string("\"outcome\": \"") + outcomeName(g.outcome) + "\""), std::string::npos)
+                << line;
+        }
+    }
+    EXPECT_FALSE(std::getline(lines, line)) << "a line too many: " << line;
 }

@@ -1,0 +1,310 @@
+#include "CheapestSearch.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <set>
+
+#include "SimJobs.h"
+#include "WorkerPool.h"
+#include "editor/ConstructionStore.h"
+
+namespace {
+
+// Candidates per generation. Fixed, so the search does not depend on how
+// many workers play it.
+constexpr size_t kGenerationSize = 64;
+// Generations without a cheaper win before the search goes back to the
+// cheapest one and walks off in another direction.
+constexpr long kPatience = 25;
+
+// The search's own generator: the same numbers from a seed with every
+// standard library.
+class SplitMix {
+public:
+    explicit SplitMix(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t next() {
+        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    size_t below(size_t n) { return n ? static_cast<size_t>(next() % n) : 0; }
+
+private:
+    std::uint64_t state_;
+};
+
+struct Evaluated {
+    std::vector<GridBeam> beams;
+    LevelRunResult run;
+    bool valid = false;  // played, and every beam was placed
+    bool won() const { return valid && run.outcome == LevelRunResult::Outcome::Won; }
+    bool clean() const { return run.jointsBroken == 0; }
+};
+
+// Fewer beams first, then a bridge with no broken pin, then the one whose
+// most loaded pin has the most margin.
+bool better(const Evaluated& a, const Evaluated& b) {
+    if (a.beams.size() != b.beams.size()) return a.beams.size() < b.beams.size();
+    if (a.clean() != b.clean()) return a.clean();
+    return a.run.peakJointForce < b.run.peakJointForce;
+}
+
+std::vector<GridBeam> without(const std::vector<GridBeam>& beams, std::vector<size_t> drop) {
+    std::sort(drop.begin(), drop.end());
+    std::vector<GridBeam> out;
+    for (size_t i = 0; i < beams.size(); ++i)
+        if (!std::binary_search(drop.begin(), drop.end(), i)) out.push_back(beams[i]);
+    return out;
+}
+
+class Search {
+public:
+    Search(const CheapestOptions& o, const LevelSite& site, WorkerPool& pool, CheapestReport& report)
+        : options_(o), site_(site), pool_(pool), report_(report), rng_(o.seed) {}
+
+    // Plays the candidates; the ones played before are not played again.
+    std::vector<Evaluated> play(const std::vector<std::vector<GridBeam>>& candidates) {
+        std::vector<Evaluated> out(candidates.size());
+        std::vector<std::string> jobs;
+        std::vector<size_t> fresh;
+        for (size_t i = 0; i < candidates.size(); ++i) {
+            out[i].beams = candidates[i];
+            const std::string text = constructionText(candidates[i]);
+            auto known = seen_.find(text);
+            if (known != seen_.end()) {
+                out[i] = known->second;
+                continue;
+            }
+            jobs.push_back(playJobText({options_.level, text, report_.runSeconds}));
+            fresh.push_back(i);
+        }
+        pool_.run(jobs, [&](size_t j, const WorkerPool::Result& result) {
+            Evaluated& e = out[fresh[j]];
+            std::string error;
+            e.valid = result.ok && readRunResult(result.text, e.run, error) &&
+                      e.run.beamsUsed == static_cast<int>(e.beams.size());
+            ++report_.runs;
+            if (e.valid && e.run.outcome == LevelRunResult::Outcome::Timeout) ++report_.timeouts;
+            seen_[constructionText(e.beams)] = e;
+        });
+        return out;
+    }
+
+    void note(const Evaluated& e) {
+        if (!e.won()) return;
+        auto keep = [&](CheapestWin& w, bool onlyClean) {
+            if (onlyClean && !e.clean()) return;
+            Evaluated old{w.beams, w.run, true};
+            if (!w.found || better(e, old)) w = CheapestWin{true, e.beams, e.run};
+        };
+        keep(report_.cheapest, false);
+        keep(report_.cheapestClean, true);
+    }
+
+    // One generation's candidates around `current`.
+    std::vector<std::vector<GridBeam>> propose() {
+        std::vector<std::vector<GridBeam>> out;
+        std::set<std::string> taken;
+        auto add = [&](std::vector<GridBeam> c) {
+            if (c.empty()) return;
+            const std::string text = constructionText(c);
+            if (seen_.count(text) || !taken.insert(text).second) return;
+            out.push_back(std::move(c));
+        };
+        const size_t n = current_.beams.size();
+        if (!singlesTried_) {
+            for (size_t i = 0; i < n; ++i) add(without(current_.beams, {i}));
+            singlesTried_ = true;
+        }
+        for (size_t tries = 0; out.size() < kGenerationSize && tries < 20 * kGenerationSize; ++tries) {
+            const size_t kind = rng_.below(20);
+            // 3 in 20 take two away, 11 take two and add one, 5 take one and
+            // add one (a bridge as cheap, maybe with more margin), 1 takes
+            // three and adds one.
+            const size_t removed = kind < 3 ? 2 : kind < 14 ? 2 : kind < 19 ? 1 : 3;
+            const bool adds = kind >= 3;
+            if (removed > n) continue;
+            std::vector<size_t> drop;
+            while (drop.size() < removed) {
+                const size_t i = rng_.below(n);
+                if (std::find(drop.begin(), drop.end(), i) == drop.end()) drop.push_back(i);
+            }
+            std::vector<GridBeam> c = without(current_.beams, drop);
+            if (adds) {
+                GridBeam beam;
+                if (!legalBeamNear(c, beam)) continue;
+                c.push_back(beam);
+            }
+            add(std::move(c));
+        }
+        return out;
+    }
+
+    // A legal beam from one of the joints of `beams` (or of the level).
+    bool legalBeamNear(const std::vector<GridBeam>& beams, GridBeam& out) {
+        std::vector<GridPoint> joints = site_.joints;
+        for (const GridBeam& b : beams) {
+            joints.push_back(b.a);
+            joints.push_back(b.b);
+        }
+        std::sort(joints.begin(), joints.end());
+        joints.erase(std::unique(joints.begin(), joints.end()), joints.end());
+        if (joints.empty()) return false;
+        const int span = site_.span;
+        for (int tries = 0; tries < 20; ++tries) {
+            const GridPoint from = joints[rng_.below(joints.size())];
+            GridPoint to;
+            std::vector<GridPoint> near;
+            for (const GridPoint& j : joints)
+                if (!(j == from) && std::abs(j.x - from.x) <= span && std::abs(j.y - from.y) <= span)
+                    near.push_back(j);
+            // Mostly between two joints; sometimes to a new point, which a
+            // later beam may join, or which rests on the ground.
+            if (!near.empty() && rng_.below(10) < 6) {
+                to = near[rng_.below(near.size())];
+            } else {
+                const int side = 2 * span + 1;
+                to = {from.x + static_cast<int>(rng_.below(side)) - span,
+                      from.y + static_cast<int>(rng_.below(side)) - span};
+            }
+            const GridBeam beam{from, to};
+            // Never one of the current bridge's own beams back again.
+            if (site_.isLegal(beam, current_.beams) && site_.isLegal(beam, beams)) {
+                out = beam;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void generation() {
+        const std::vector<std::vector<GridBeam>> candidates = propose();
+        if (candidates.empty()) {
+            // Every neighbour has been played: walk on from the cheapest.
+            restart();
+            return;
+        }
+        const std::vector<Evaluated> played = play(candidates);
+        const Evaluated* cheaper = nullptr;
+        std::vector<const Evaluated*> level;  // as cheap as the current one
+        for (const Evaluated& e : played) {
+            note(e);
+            if (!e.won()) continue;
+            if (e.beams.size() < current_.beams.size() && (!cheaper || better(e, *cheaper))) cheaper = &e;
+            if (e.beams.size() == current_.beams.size() && !visited_.count(constructionText(e.beams)))
+                level.push_back(&e);
+        }
+        if (cheaper) {
+            moveTo(*cheaper);
+            sinceBetter_ = 0;
+            return;
+        }
+        if (++sinceBetter_ > kPatience) {
+            restart();
+            return;
+        }
+        if (!level.empty()) moveTo(*level[rng_.below(level.size())]);
+    }
+
+    void moveTo(const Evaluated& e) {
+        current_ = e;
+        singlesTried_ = false;
+        visited_.insert(constructionText(e.beams));
+    }
+
+    void restart() {
+        sinceBetter_ = 0;
+        Evaluated best{report_.cheapest.beams, report_.cheapest.run, true};
+        current_ = best;
+        singlesTried_ = false;  // those played already are not played again
+    }
+
+    void begin(const Evaluated& start) { moveTo(start); }
+
+private:
+    const CheapestOptions& options_;
+    const LevelSite& site_;
+    WorkerPool& pool_;
+    CheapestReport& report_;
+    SplitMix rng_;
+    Evaluated current_;
+    bool singlesTried_ = false;
+    long sinceBetter_ = 0;
+    std::map<std::string, Evaluated> seen_;
+    std::set<std::string> visited_;
+};
+
+} // namespace
+
+std::string constructionText(const std::vector<GridBeam>& beams) {
+    std::string text;
+    for (const GridBeam& b : beams)
+        for (int v : {b.a.x, b.a.y, b.b.x, b.b.y}) text += constructionField(static_cast<float>(v));
+    // Each record is followed by its colon.
+    std::string out;
+    for (size_t i = 0; i < text.size(); i += 8) out += text.substr(i, 8) + ":";
+    return out + "END";
+}
+
+std::vector<GridBeam> beamsOfConstruction(const std::string& text) {
+    std::vector<GridBeam> out;
+    for (const SavedBeam& b : readConstruction(text))
+        out.push_back({{static_cast<int>(b.a.x), static_cast<int>(b.a.y)}, {static_cast<int>(b.b.x), static_cast<int>(b.b.y)}});
+    return out;
+}
+
+CheapestReport findCheapestWin(const CheapestOptions& options, WorkerPool& pool) {
+    using Clock = std::chrono::steady_clock;
+    const auto began = Clock::now();
+    auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - began).count(); };
+    CheapestReport report;
+
+    std::string siteText;
+    pool.run({siteJobText(options.level)}, [&](size_t, const WorkerPool::Result& r) {
+        siteText = r.ok ? r.text : "error " + r.text;
+    });
+    std::optional<LevelSite> site = siteFromText(siteText, report.error);
+    if (!site) return report;
+    report.optimum = site->optimum;
+
+    const std::vector<GridBeam> start = beamsOfConstruction(options.start);
+    report.startBeams = static_cast<int>(start.size());
+    // The start is played with the most time a run may have, to learn how
+    // long a win takes here.
+    std::string startText;
+    pool.run({playJobText({options.level, constructionText(start), kDefaultRunSeconds})},
+             [&](size_t, const WorkerPool::Result& r) { startText = r.ok ? r.text : "error " + r.text; });
+    if (!readRunResult(startText, report.startRun, report.error)) return report;
+    ++report.runs;
+    if (report.startRun.outcome != LevelRunResult::Outcome::Won) {
+        report.error = std::string("the construction it starts from does not win (") +
+                       outcomeName(report.startRun.outcome) + ")";
+        return report;
+    }
+    // A cheaper bridge may carry the vehicles more slowly: twice the start's
+    // time and five seconds more, before a run counts as a timeout.
+    report.runSeconds = options.runSeconds > 0
+                            ? options.runSeconds
+                            : std::min(kDefaultRunSeconds, 2.0 * report.startRun.simulatedSeconds + 5.0);
+
+    Search search(options, *site, pool, report);
+    const Evaluated first{start, report.startRun, report.startRun.beamsUsed == static_cast<int>(start.size())};
+    search.note(first);
+    search.begin(first);
+    double lastGeneration = 0.0;
+    for (;;) {
+        if (options.generations > 0 ? report.generations >= options.generations
+                                    : elapsed() + lastGeneration > options.budgetSeconds)
+            break;
+        const double before = elapsed();
+        search.generation();
+        ++report.generations;
+        lastGeneration = elapsed() - before;
+    }
+    report.wallSeconds = elapsed();
+    return report;
+}
