@@ -9,11 +9,8 @@
 namespace {
 
 bool parseInt(const std::string& s, long lo, long hi, long& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    long v = 0;
+    if (!engine::numbers::wholeDecimal(s, v) || v < lo || v > hi) return false;
     out = v;
     return true;
 }

@@ -1,6 +1,7 @@
 #include "engine/numbers.h"
 
 #include <cctype>
+#include <charconv>
 #include <clocale>
 #include <cstdlib>
 #include <string>
@@ -51,6 +52,15 @@ bool wholeDouble(std::string_view text, double& value) {
     char* end = nullptr;
     const double v = toDouble(copy.c_str(), &end);
     if (end != copy.c_str() + copy.size()) return false;
+    value = v;
+    return true;
+}
+
+bool wholeDecimal(std::string_view text, long& value) {
+    long v = 0;
+    const char* last = text.data() + text.size();
+    const auto [end, ec] = std::from_chars(text.data(), last, v, 10);
+    if (text.empty() || ec != std::errc() || end != last) return false;
     value = v;
     return true;
 }

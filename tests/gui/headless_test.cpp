@@ -68,6 +68,11 @@ TEST(Headless, WindowWithoutADisplayAndBadInputFailClearly) {
         {{"--screenshot", folder.path() + "/no/such/folder/x.png"}, 1, "cannot write"},
         {{"--size", "10x10"}, 2, "--size"},
         {{"--level", "51"}, 2, "--level"},
+        {{"--level", "0x5"}, 2, "--level"},  // decimal only
+        {{"--level", " 5"}, 2, "--level"},
+        {{"--level", "+5"}, 2, "--level"},
+        {{"--size", "+640x480"}, 2, "--size"},
+        {{"--size", "640x 480"}, 2, "--size"},
         {{"--seconds", "2"}, 2, "--screenshot"},
         {{"--screenshot", folder.path() + "/x.png", "--scene", "credits"}, 1, "credits"},
         {{"--frobnicate"}, 2, "unknown option --frobnicate"},

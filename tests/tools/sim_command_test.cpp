@@ -31,6 +31,11 @@ TEST(SimCommand, ExitStatusTellsTheOutcome) {
         {"--level 1e20", 3, "whole number"},
         {"--level nan", 3, "whole number"},
         {"--level 2.5", 3, "whole number"},
+        {"--level 0x5", 3, "whole number"},  // decimal only
+        {"--level +5", 3, "whole number"},
+        {"--level 5.0", 3, "whole number"},
+        {"--level 5e0", 3, "whole number"},
+        {"--level ' 5'", 3, "whole number"},
         {"--seconds 5", 3, "--level is required"},
         {"--level 1 --frobnicate", 3, "unknown argument"},
         {"--level 1 --construction-file /nonexistent/file", 3, "cannot read"},

@@ -1,6 +1,5 @@
 #include "SimJobs.h"
 
-#include <cerrno>
 #include <cinttypes>
 #include <cstring>
 #include <cmath>
@@ -41,16 +40,8 @@ std::vector<std::string> fields(const std::string& line) {
 } // namespace
 
 bool parseDecimalInt(const char* text, long min, long max, long& out) {
-    if (!text || !*text) return false;
-    const char* p = text;
-    if (*p == '-') ++p;
-    if (!*p) return false;
-    for (const char* q = p; *q; ++q)
-        if (*q < '0' || *q > '9') return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (errno == ERANGE || *end != '\0' || v < min || v > max) return false;
+    long v = 0;
+    if (!text || !engine::numbers::wholeDecimal(text, v) || v < min || v > max) return false;
     out = v;
     return true;
 }

@@ -133,12 +133,6 @@ int badInput(const std::string& why) {
     return 3;
 }
 
-bool parseNumber(const char* text, double& out) {
-    char* end = nullptr;
-    out = engine::numbers::toDouble(text, &end);
-    return end != text && *end == '\0';
-}
-
 // A fresh data folder, so the run starts from a new game every time.
 bool useTemporaryDataFolder(std::string& folder) {
     const char* tmp = std::getenv("TMPDIR");
@@ -266,11 +260,9 @@ int main(int argc, char** argv) {
             std::printf("spanwright-sim %s\n", SPANWRIGHT_VERSION);
             return 0;
         } else if (arg == "--level") {
-            const char* v = value();
-            double n = 0;
+            long n = 0;
             // Range first: casting a number beyond int is undefined.
-            if (!v || !parseNumber(v, n) || !(n >= -1e6 && n <= 1e6) || n != std::floor(n))
-                return badInput("--level needs a whole number");
+            if (!parseDecimalInt(value(), -1000000, 1000000, n)) return badInput("--level needs a whole number");
             level = static_cast<int>(n);
             haveLevel = true;
         } else if (arg == "--construction") {

@@ -18,4 +18,8 @@ float toFloat(const char* text, char** end = nullptr);
 // The whole text is one number, with no blanks around it.
 bool wholeDouble(std::string_view text, double& value);
 
+// The whole text is a decimal integer: digits, with an optional leading
+// "-", nothing else ("0x5", "+5", " 5" and "5.0" are not), that fits.
+bool wholeDecimal(std::string_view text, long& value);
+
 } // namespace engine::numbers
