@@ -134,6 +134,7 @@ void GameScene::StartTutorial1() {
 
 void GameScene::StartTutorial2() {
     if (!hudLayer) return;
+    auto* texts = LocalizationManager::GetInstance();
     const float W = visibleSize.width, H = visibleSize.height;
     tutorialTwoActive = true;
     tutorialStep = 0;
@@ -141,8 +142,8 @@ void GameScene::StartTutorial2() {
     slide(beamButton, -kSlide, -kSlide);
     slide(beamsLeftLabel, -kSlide, -kSlide);
     addStrips(this);
-    addText(this, kTopTextTag, "Number of beams you can use", {W / 2, H - 70});
-    addText(this, kBottomTextTag, "Tap to continue", {W / 2, 50});
+    addText(this, kTopTextTag, texts->GetLocalizedString("tut2_step1"), {W / 2, H - 70});
+    addText(this, kBottomTextTag, texts->GetLocalizedString("ttc"), {W / 2, 50});
     addArrow(this, {W - 200, H - 70}, -90, kTextZ);
 }
 

@@ -31,9 +31,9 @@ TEST_F(TutorialTwo, WalksItsStepsFromTheCounterToOrdinaryBuilding) {
     EXPECT_EQ(game->tutorialStep, 0);
     EXPECT_EQ(game->sceneMode, 1) << "no run at the start";
     EXPECT_TRUE(game->vehicles.empty());
-    EXPECT_EQ(topText(), "Number of beams you can use");
+    EXPECT_EQ(topText(), text("tut2_step1")) << "the first text comes from the texts files too";
     EXPECT_EQ(label(1041)->getPosition(), engine::Vec2(W / 2, H - 70));
-    EXPECT_EQ(bottomText(), "Tap to continue");
+    EXPECT_EQ(bottomText(), text("ttc"));
     EXPECT_EQ(label(1042)->getPosition(), engine::Vec2(W / 2, 50));
     EXPECT_TRUE(stripsShown());
     ASSERT_NE(arrow(), nullptr);
