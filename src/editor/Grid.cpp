@@ -13,7 +13,8 @@ void GameScene::AddGrid() {
         for (float y = gridBottom; y <= gridTop; y += 1.0f) {
             engine::Sprite* dot = engine::Sprite::createWithSpriteFrameName("grid.png");
             dot->setScale(s * k / dot->getContentSize().width);
-            dot->setPosition((x - s / 2.0f) * k, (y - s / 2.0f) * k);
+            // Centred on the lattice point, where a joint on it is centred too.
+            dot->setPosition(x * k, y * k);
             panZoomLayer->addChild(dot);
         }
     }

@@ -28,11 +28,25 @@ TEST_F(EditorTest, TheGridHasADotPerInnerColumnAndRowAndNoneOnTheTutorialLevels)
     const auto dots = gridDots(game);
     ASSERT_EQ(dots.size(), 26u * 5u);
     const float k = gm->pixelsPerMeter;
-    EXPECT_NEAR(dots.front()->getPosition().x, (1 - 0.1f) * k, 1e-3);
-    EXPECT_NEAR(dots.front()->getPosition().y, (8 - 0.1f) * k, 1e-3);
-    EXPECT_NEAR(dots.back()->getPosition().x, (26 - 0.1f) * k, 1e-3);
-    EXPECT_NEAR(dots.back()->getPosition().y, (12 - 0.1f) * k, 1e-3);
+    EXPECT_NEAR(dots.front()->getPosition().x, 1 * k, 1e-3);
+    EXPECT_NEAR(dots.front()->getPosition().y, 8 * k, 1e-3);
+    EXPECT_NEAR(dots.back()->getPosition().x, 26 * k, 1e-3);
+    EXPECT_NEAR(dots.back()->getPosition().y, 12 * k, 1e-3);
     EXPECT_NEAR(dots.front()->getScale() * dots.front()->getContentSize().width, 0.2f * k, 1e-3);
+    // A dot and the joint drawn on the same lattice point share one centre.
+    int shared = 0;
+    for (const Conn* c : game->conns) {
+        if (!c->isPreplaced || !c->endMarkerA) continue;
+        for (const engine::Sprite* dot : dots)
+            if (std::fabs(dot->getPosition().x - c->endA.x * k) < 0.5f * k &&
+                std::fabs(dot->getPosition().y - c->endA.y * k) < 0.5f * k) {
+                ++shared;
+                EXPECT_EQ(dot->getAnchorPoint(), c->endMarkerA->getAnchorPoint());
+                EXPECT_NEAR(dot->getPosition().x, c->endMarkerA->getPosition().x, 1e-3);
+                EXPECT_NEAR(dot->getPosition().y, c->endMarkerA->getPosition().y, 1e-3);
+            }
+    }
+    EXPECT_GT(shared, 0) << "level 6's truss has joints on grid rows";
     closeLevel();
     for (int level : {1, 2}) {
         ASSERT_NE(openLevel(level), nullptr);
