@@ -32,9 +32,25 @@ void PanZoomLayer::setScale(float s) {
     setPosition(getPosition());
 }
 
+void PanZoomLayer::SetFollower(engine::Node* n) {
+    follower = n;
+    moveFollower();
+}
+
+void PanZoomLayer::moveFollower() {
+    if (!follower) return;
+    follower->setContentSize(getContentSize());
+    follower->setAnchorPoint(getAnchorPoint());
+    follower->setScale(getScale());
+    follower->setPosition(getPosition());
+}
+
 void PanZoomLayer::setPosition(Vec2 p) {
     engine::Node::setPosition(p);
-    if (panBounds.isZero()) return;
+    if (panBounds.isZero()) {
+        moveFollower();
+        return;
+    }
     const float s = getScale();
     const float W = getContentSize().width, H = getContentSize().height;
     const float vMinX = p.x / s, vMaxX = p.x / s + W / s;
@@ -47,6 +63,7 @@ void PanZoomLayer::setPosition(Vec2 p) {
     if (vMaxY > bMaxY) q.y = bMaxY * s - H;
     if (vMinY < bMinY) q.y = bMinY * s;
     engine::Node::setPosition(q);
+    moveFollower();
 }
 
 void PanZoomLayer::pzOnTouchesBegan(const engine::Touches& t) {
@@ -93,6 +110,8 @@ void PanZoomLayer::pzOnTouchesMoved(const engine::Touches&) {
 }
 
 void PanZoomLayer::update(float dt) {
+    // Camera moves made by actions do not pass through setPosition.
+    moveFollower();
     if (dt > 0.018181818f) return;
     const float W = getContentSize().width, H = getContentSize().height;
     if (touches.size() == 1) {

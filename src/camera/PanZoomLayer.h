@@ -29,6 +29,10 @@ public:
     void pzOnTouchesEnded(const engine::Touches& touches);
 
     void SetPanBoundsRect(const engine::Rect& r) { panBounds = r; }
+    // A node elsewhere in the scene (drawn above other layers) that always
+    // takes the camera's place and scale, so its children sit in world
+    // space too. Null to stop.
+    void SetFollower(engine::Node* n);
     void SetMaxScale(float s) { maxScale = s; }
     float GetMaxScale() const { return maxScale; }
     void SetMinScale(float s) { minScale = s; }
@@ -41,6 +45,8 @@ public:
     engine::Vec2 lastDelta;
     double glideStrength = 0.0;
     engine::Rect panBounds;
+    engine::Node* follower = nullptr;
+    void moveFollower();
     float maxScale = 2.5f;
     float minScale = 1.0f;
     bool holding = false;

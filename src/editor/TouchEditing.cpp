@@ -186,7 +186,7 @@ void GameScene::HandleTouchesMovedInsert() {
 }
 
 void GameScene::removeSelectionRect() {
-    if (panZoomLayer) panZoomLayer->removeChildByTag(kSelectionTag, true);
+    if (editorOverlay) editorOverlay->removeChildByTag(kSelectionTag, true);
 }
 
 void GameScene::drawSelectionRect() {
@@ -197,5 +197,5 @@ void GameScene::drawSelectionRect() {
     engine::DrawNode* rect = engine::DrawNode::create();
     rect->drawPolygon({{S.x * k, S.y * k}, {S.x * k, E.y * k}, {E.x * k, E.y * k}, {E.x * k, S.y * k}}, colour,
                       3.0f, colour);
-    panZoomLayer->addChild(rect, kSelectionZ, kSelectionTag);
+    editorOverlay->addChild(rect, kSelectionZ, kSelectionTag);
 }

@@ -238,6 +238,10 @@ public:
 
     // ---- Controls, popups and help (ui/) -------------------------------------
     engine::Node* hudLayer = nullptr;
+    // Above the controls (hudLayer), below popups: the drag preview, the
+    // finger ring and the delete rectangle, kept in world space by the camera.
+    engine::Node* editorOverlay = nullptr;
+    static constexpr int kEditorOverlayZ = 150;
     engine::MenuItemImage* playButton = nullptr;
     engine::MenuItemImage* cancelButton = nullptr;
     engine::MenuItemImage* menuButton = nullptr;

@@ -62,13 +62,17 @@ bool GameScene::init() {
     if (levelNumber <= 2) showGrid = false;
     AddGrid();
 
+    // What a finger is drawing goes above the controls, in world space.
+    editorOverlay = engine::Node::create();
+    addChild(editorOverlay, kEditorOverlayZ);
+    panZoomLayer->SetFollower(editorOverlay);
     beamPreview = engine::Sprite::createWithSpriteFrameName("draw.png");
     beamPreview->setAnchorPoint({0.0f, 0.5f});
     beamPreview->setVisible(false);
-    panZoomLayer->addChild(beamPreview, 202);
+    editorOverlay->addChild(beamPreview, 202);
     dragCursor = engine::Sprite::createWithSpriteFrameName("cursor.png");
     dragCursor->setVisible(false);
-    panZoomLayer->addChild(dragCursor, 202);
+    editorOverlay->addChild(dragCursor, 202);
     drawMaterial = WoodBeam;
 
     scheduleOnce([this](float dt) { LoadUI(dt); }, 0.5f, "LoadUI");
@@ -105,8 +109,10 @@ void GameScene::onExit() {
     if (!conns.empty() && levelLoaded) save();
     // World objects hold their pictures; let them go while the pictures live.
     clearObjects();
+    if (panZoomLayer) panZoomLayer->SetFollower(nullptr);
     removeAllChildren(true);
     panZoomLayer = nullptr;
+    editorOverlay = nullptr;
     beamPreview = dragCursor = nullptr;
     hudLayer = nullptr;
     fuelGauge = nullptr;

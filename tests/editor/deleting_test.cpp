@@ -5,7 +5,7 @@
 #include "engine/draw_node.h"
 
 namespace {
-bool hasSelection(GameScene* g) { return g->panZoomLayer->getChildByTag(1039) != nullptr; }
+bool hasSelection(GameScene* g) { return g->editorOverlay->getChildByTag(1039) != nullptr; }
 } // namespace
 
 TEST_F(EditorTest, ATapDeletesTheNearestPlayerBeamWithinOneUnit) {
@@ -86,7 +86,7 @@ TEST_F(EditorTest, TheSelectionRectangleIsDrawnOnlyBeyondOneUnit) {
     move({12, 14});
     ASSERT_TRUE(hasSelection(game));
     const float k = gm->pixelsPerMeter;
-    auto* rect = dynamic_cast<engine::DrawNode*>(game->panZoomLayer->getChildByTag(1039));
+    auto* rect = dynamic_cast<engine::DrawNode*>(game->editorOverlay->getChildByTag(1039));
     ASSERT_NE(rect, nullptr);
     ASSERT_EQ(rect->polygonCount(), 1u);
     const auto& poly = rect->polygons()[0];

@@ -240,3 +240,55 @@ TEST_F(EditorTest, WithoutMaterialNoBeamIsPlacedAndTheInstructionShowsOnce) {
     EXPECT_EQ(game->conns.size(), before);
     EXPECT_TRUE(game->buyInstrShown) << "level 6 shows the out-of-beams instruction";
 }
+
+namespace {
+// Where in the frame's drawing order a vertex at screen point `p` first
+// comes, or -1.
+long drawnAt(const engine::DrawList& list, engine::Vec2 p) {
+    long n = 0;
+    for (const engine::DrawCommand& c : list)
+        for (const engine::Vertex& v : c.triangles.vertices) {
+            if (std::fabs(v.position.x - p.x) < 0.01f && std::fabs(v.position.y - p.y) < 0.01f) return n;
+            ++n;
+        }
+    return -1;
+}
+} // namespace
+
+TEST_F(EditorTest, TheDragPreviewAndFingerRingDrawAboveTheControlsWhereverTheCameraIs) {
+    ASSERT_NE(openLevel(6), nullptr);
+    game->panZoomLayer->setScale(1.6f);
+    game->panZoomLayer->setPosition({-300, -250});
+    const float k = gm->pixelsPerMeter;
+    // From a truss joint down towards the undo button in the corner.
+    down({9, 10});
+    move({7, 8});
+    ASSERT_TRUE(game->beamPreview->isVisible());
+    ASSERT_TRUE(game->dragCursor->isVisible());
+    // The preview starts at the joint on screen, as a beam there would.
+    const engine::Size size = game->beamPreview->getContentSize();
+    const engine::Vec2 start = game->beamPreview->convertToWorldSpace({0, size.height / 2});
+    const engine::Vec2 joint = game->panZoomLayer->convertToWorldSpace({9 * k, 10 * k});
+    EXPECT_NEAR(start.x, joint.x, 0.01f);
+    EXPECT_NEAR(start.y, joint.y, 0.01f);
+    const engine::Vec2 ring = game->dragCursor->convertToWorldSpace(
+        {game->dragCursor->getContentSize().width / 2, game->dragCursor->getContentSize().height / 2});
+    const engine::Vec2 end = game->panZoomLayer->convertToWorldSpace({game->dragEnd.x * k, game->dragEnd.y * k});
+    EXPECT_NEAR(ring.x, end.x, 0.01f);
+    EXPECT_NEAR(ring.y, end.y, 0.01f);
+
+    engine::DrawList list;
+    engine::Director::instance().buildDrawList(list);
+    const long preview = drawnAt(list, game->beamPreview->convertToWorldSpace({0, 0}));
+    const long cursor = drawnAt(list, game->dragCursor->convertToWorldSpace({0, 0}));
+    ASSERT_GE(preview, 0);
+    ASSERT_GE(cursor, 0);
+    for (engine::Node* control : {static_cast<engine::Node*>(game->undoButton), static_cast<engine::Node*>(game->deleteButton),
+                                  static_cast<engine::Node*>(game->beamButton)}) {
+        const long at = drawnAt(list, control->convertToWorldSpace({0, 0}));
+        ASSERT_GE(at, 0);
+        EXPECT_GT(preview, at) << "the preview is drawn over the controls";
+        EXPECT_GT(cursor, at) << "the finger ring is drawn over the controls";
+    }
+    up();
+}
