@@ -156,6 +156,8 @@ void Conn::removeFromWorld(b2World* world) {
     sprite = nullptr;
     endMarkerA = nullptr;
     endMarkerB = nullptr;
+    stressBand = nullptr;
+    stressWarning = nullptr;
 }
 
 void Conn::resetToStart(bool running) {

@@ -36,6 +36,11 @@ public:
     engine::Sprite* sprite = nullptr;
     engine::Sprite* endMarkerA = nullptr;
     engine::Sprite* endMarkerB = nullptr;
+    // The stress view's tinted band and its warning stripes, children of
+    // `sprite` made by the first run that shows them.
+    engine::Sprite* stressBand = nullptr;
+    engine::Sprite* stressWarning = nullptr;
+    float load = 0.0f;  // its most loaded pin's force over that pin's limit, this step
     int placementOrder = 0;
     b2Vec2 endA;  // the end with the larger x (then the larger y)
     b2Vec2 endB;

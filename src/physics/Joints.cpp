@@ -67,7 +67,7 @@ b2RevoluteJoint* GameScene::addJoint(b2Body* bodyA, b2Body* bodyB, b2Vec2 point,
     joint->SetMaxMotorTorque(0.0f);
     joint->EnableLimit(false);
     joint->EnableMotor(false);
-    stageJoints.push_back(new StageJoint(joint, maxForce));
+    stageJoints.push_back(new StageJoint(joint, maxForce, point));
     return joint;
 }
 
@@ -87,8 +87,12 @@ void GameScene::updateJoints() {
         for (Conn* beam : conns) {
             if (beam->isStatic() || !beam->body) continue;
             if (point == beam->endA || point == beam->endB) {
-                addJoint(anchor->body, beam->body, point,
-                         getMaxForce(AnchorObject, ConTypetoObjectType(beam)), false);
+                const ObjectType side = ConTypetoObjectType(beam);
+                if (addJoint(anchor->body, beam->body, point, getMaxForce(AnchorObject, side), false)) {
+                    stageJoints.back()->sideA = AnchorObject;
+                    stageJoints.back()->sideB = side;
+                    stageJoints.back()->beamB = beam;
+                }
             }
         }
     }
@@ -106,8 +110,13 @@ void GameScene::updateJoints() {
             } else {
                 continue;
             }
-            addJoint(later->body, earlier->body, shared,
-                     getMaxForce(ConTypetoObjectType(earlier), ConTypetoObjectType(later)), true);
+            const ObjectType a = ConTypetoObjectType(earlier), b = ConTypetoObjectType(later);
+            if (addJoint(later->body, earlier->body, shared, getMaxForce(a, b), true)) {
+                stageJoints.back()->sideA = a;
+                stageJoints.back()->sideB = b;
+                stageJoints.back()->beamA = earlier;
+                stageJoints.back()->beamB = later;
+            }
         }
     }
 }
@@ -117,21 +126,51 @@ void GameScene::checkStageJoints() {
     std::vector<StageJoint*> kept;
     std::vector<StageJoint*> broken;
     kept.reserve(stageJoints.size());
+    // Of the pins giving way on the run's first breaking step, the one most
+    // over its limit is the first break.
+    StageJoint* first = nullptr;
+    float firstOver = 0.0f, firstStretch = 0.0f;
     for (StageJoint* j : stageJoints) {
         const float force = twoDecimal(j->joint->GetReactionForce(reactionRate).Length());
+        j->force = force;
         lastJointForce = force;
         if (force > peakJointForce) peakJointForce = force;
         bool breaks = force > j->maxForce;
+        float stretch = 0.0f;
         if (!breaks) {
-            const float stretch = twoDecimal((j->joint->GetAnchorA() - j->joint->GetAnchorB()).Length());
+            stretch = twoDecimal((j->joint->GetAnchorA() - j->joint->GetAnchorB()).Length());
             breaks = stretch > jointStretchLimit;
         }
         (breaks ? broken : kept).push_back(j);
+        if (breaks && !firstPinBreak.happened) {
+            const float over = force > j->maxForce ? j->load() : stretch / jointStretchLimit;
+            if (!first || over > firstOver) {
+                first = j;
+                firstOver = over;
+                firstStretch = stretch;
+            }
+        }
     }
     if (broken.empty()) return;
+    if (first) recordFirstPinBreak(*first, firstStretch);
     stageJoints = std::move(kept);
     for (StageJoint* j : broken) {
         world->DestroyJoint(j->joint);
         delete j;
     }
+}
+
+void GameScene::recordFirstPinBreak(const StageJoint& j, float stretch) {
+    PinBreak& b = firstPinBreak;
+    b.happened = true;
+    b.sideA = j.sideA;
+    b.sideB = j.sideB;
+    b.point = j.point;
+    b.brokeAt = j.joint->GetAnchorA();
+    b.when = runMoment();
+    b.force = j.force;
+    b.limit = j.maxForce;
+    b.pulledApart = !(j.force > j.maxForce);
+    b.stretch = b.pulledApart ? stretch : 0.0f;
+    b.stretchLimit = jointStretchLimit;
 }

@@ -19,6 +19,8 @@
 #include "engine/types.h"
 #include "physics/ConnType.h"
 #include "physics/ObjectType.h"
+#include "physics/PinBreak.h"
+#include "scene/RunClock.h"
 
 namespace engine {
 class HttpClient;
@@ -118,8 +120,10 @@ public:
     b2RevoluteJoint* addJoint(b2Body* bodyA, b2Body* bodyB, b2Vec2 point, double maxForce, bool);
     void updateJoints();
     void clearJoints();
-    // After every physics step of a run: breaks overloaded and stretched pins.
+    // After every physics step of a run: breaks overloaded and stretched pins,
+    // keeping each pin's measured force for the read-outs.
     void checkStageJoints();
+    void recordFirstPinBreak(const StageJoint& pin, float stretch);
 
     // ---- Run (scene/) -------------------------------------------------------
     float speedStep = 0.02f;
@@ -132,9 +136,27 @@ public:
     engine::Vec2 savedCameraPosition{0.0f, 0.0f};
     float savedCameraScale = 1.0f;
 
+    // What gave way in the current (or last) run, and when.
+    long runSteps = 0;  // physics steps since play
+    RunMoment runMoment() const { return {runSteps, static_cast<double>(runSteps) * stepSeconds}; }
+    PinBreak firstPinBreak;
+    HitchBreak firstHitchBreak;
+    VehicleFall vehicleFall;
+    // Pause and speed (scene/RunClock.h); a single step may leave part of
+    // a tick's steps for later (-1: no tick begun).
+    RunClock runClock;
+    int pendingSteps = -1;
+    float lastTickSeconds = 0.04f;  // the game screen's last tick, for single steps
+
     void ActionPlay(engine::Node* sender);
     void startSimulation();
     void tick(float dt);
+    // One tick of the run: its physics steps, then the vehicle checks and
+    // the outcome. Every speed plays the same ticks.
+    void runTick(float dt);
+    // While paused: exactly one physics step, with the checks when it ends
+    // its tick.
+    void singleStep();
     void stopSimulation();
     void ActionCancel(engine::Node* sender);
     void AutoStop(float);
@@ -142,8 +164,31 @@ public:
     void onKeyReleased(const engine::KeyEvent& e);
     // The fixed-step part of tick: returns how many physics steps ran.
     int stepPhysics(float dt);
+    // How many fixed steps a tick of dt seconds plays (at most five).
+    int stepsFor(float dt);
+    void stepOnce();
+    void finishRunTick();
     // Moves every moving body's picture to its body.
     void syncSprites();
+
+    // ---- Watching a run (scene/RunView.cpp) ------------------------------------
+    // The stress view: every beam tinted by its most loaded pin, the most
+    // loaded pin's percentage, the first break's ring; saved, on at first.
+    bool stressViewOn = true;
+    engine::Label* peakPinLabel = nullptr;  // in panZoomLayer, over the pin
+    engine::Sprite* breakMarker = nullptr;  // in this layer, above the result panel
+    engine::Label* pinReadout = nullptr;    // a tapped pin's force, top middle
+
+    // After a tick of a run: tints, the percentage, the marker.
+    void updateRunView();
+    // Back to building: the tints, labels and marker go.
+    void clearRunView();
+    void setStressView(bool on);
+    // During a paused run: the force of the pin nearest `worldPoint` (within
+    // 0.75 units); false when there is none.
+    bool showPinReadout(b2Vec2 worldPoint);
+    // Keeps the marker over its point while the camera moves.
+    void placeBreakMarker();
 
     // ---- Vehicle schedule (vehicles/VehicleSchedule.cpp) ---------------------
     void addVehicles();

@@ -67,6 +67,12 @@ void GameScene::startSimulation() {
     for (Conn* c : conns) c->resetToStart(true);
     updateJoints();
     peakJointForce = 0.0f;
+    runSteps = 0;
+    pendingSteps = -1;
+    firstPinBreak = PinBreak{};
+    firstHitchBreak = HitchBreak{};
+    vehicleFall = VehicleFall{};
+    runClock.restart();
     world->ClearForces();
     panZoomLayer->stopAllActions();
     savedCameraPosition = panZoomLayer->getPosition();
@@ -74,7 +80,7 @@ void GameScene::startSimulation() {
     panZoomLayer->runAction(engine::spawn(engine::scaleTo(0.3f, 1.0f), engine::moveTo(0.3f, {0.0f, 0.0f})));
 }
 
-int GameScene::stepPhysics(float dt) {
+int GameScene::stepsFor(float dt) {
     stepAccumulator += static_cast<double>(dt);
     int n = static_cast<int>(std::floor(stepAccumulator / stepSeconds));
     if (n > 0) {
@@ -82,11 +88,19 @@ int GameScene::stepPhysics(float dt) {
         // Slow frames drop what lies beyond five steps.
         if (n > 5) n = 5;
     }
-    for (int i = 0; i < n; ++i) {
-        world->Step(stepSeconds, 8, 3);
-        checkStageJoints();
-    }
     return n < 0 ? 0 : n;
+}
+
+void GameScene::stepOnce() {
+    ++runSteps;
+    world->Step(stepSeconds, 8, 3);
+    checkStageJoints();
+}
+
+int GameScene::stepPhysics(float dt) {
+    const int n = stepsFor(dt);
+    for (int i = 0; i < n; ++i) stepOnce();
+    return n;
 }
 
 void GameScene::tick(float dt) {
@@ -95,64 +109,106 @@ void GameScene::tick(float dt) {
     UpdateProgressColor();
 
     if (sceneMode == 0) {
-        stepPhysics(dt);
-        world->ClearForces();
-        runLost = 0;
-        finishedVehicles = 0;
-        for (Vehicle* v : vehicles) {
-            v->checkJoints(reactionRate);
-            v->checkSpeed(speedStep);
-            const int w = v->checkWinState();
-            lastWinState = static_cast<uint8_t>(w);
-            if (runLost == 0) runLost = v->checkLoseState();
-            if (w == 1) finishedVehicles += 1;
-        }
-        const bool allFinished = !vehicles.empty() && finishedVehicles == static_cast<int>(vehicles.size());
-        // The tutorials' demonstration runs always end as failures.
-        if (allFinished && ((levelNumber == 1 && tutorialOneActive && tutorialStep == 0) ||
-                            (levelNumber == 2 && tutorialTwoActive && tutorialStep == 5))) {
-            runLost = 1;
-            finishedVehicles = -1;
-        }
-        if (!vehicles.empty() && finishedVehicles == static_cast<int>(vehicles.size())) {
-            const int stars = getStars(levelNumber);
-            failedRuns = 0;
-            const int old = gm->GetStarsForLevel(levelNumber);
-            if (old < stars) gm->updateLevelData(levelNumber - 1, stars);
-            ShowWinLose(stars);
-            gm->pendingWinStars = old < stars ? stars : 0;
-            sceneMode = 2;
-            gm->PlayGameSound("correct.mp3");
-            for (Vehicle* v : vehicles) {
-                v->stopSound();
-                detachPictures(v);
-                v->dispose();
-                delete v;
-            }
-            vehicles.clear();
-            save();
-            schedule([this](float t) { AutoMenu(t); }, "AutoMenu", 4.0f);
-        } else if (runLost > 0) {
-            sceneMode = 3;
-            if (tutorialOneActive) {
-                if (tutorialStep == 0) {
-                    TutorialShowRunLost("tut1_step3", 1);
-                    for (Vehicle* v : vehicles) v->stopSound();
-                }
-            } else if (tutorialTwoActive) {
-                if (tutorialStep == 5) {
-                    TutorialShowRunLost("tut2_step7", 6);
-                    for (Vehicle* v : vehicles) v->stopSound();
-                }
-            } else {
-                ShowWinLose(0);
-                for (Vehicle* v : vehicles) v->stopSound();
-                schedule([this](float t) { AutoStop(t); }, "AutoStop", 4.0f);
-            }
-        }
-        syncSprites();
+        lastTickSeconds = dt;
+        const int ticks = runClock.ticksDue();
+        for (int i = 0; i < ticks && sceneMode == 0; ++i) runTick(dt);
     }
     if (sceneMode == 1) updateConstructionControls();
+    placeBreakMarker();
+}
+
+void GameScene::runTick(float dt) {
+    // A tick that single steps began is played to its end first.
+    if (pendingSteps < 0) pendingSteps = stepsFor(dt);
+    for (; pendingSteps > 0; --pendingSteps) stepOnce();
+    pendingSteps = -1;
+    finishRunTick();
+}
+
+void GameScene::singleStep() {
+    if (sceneMode != 0 || !runClock.paused) return;
+    // A tick is never shorter than a step, so one always comes.
+    const float dt = lastTickSeconds < stepSeconds ? stepSeconds : lastTickSeconds;
+    if (pendingSteps < 0) pendingSteps = stepsFor(dt);
+    while (pendingSteps == 0) {
+        pendingSteps = -1;
+        finishRunTick();
+        if (sceneMode != 0) return;
+        pendingSteps = stepsFor(dt);
+    }
+    stepOnce();
+    --pendingSteps;
+    if (pendingSteps == 0) {
+        pendingSteps = -1;
+        finishRunTick();
+    } else {
+        syncSprites();
+    }
+}
+
+void GameScene::finishRunTick() {
+    GameManager* gm = GameManager::MyApplication();
+    world->ClearForces();
+    runLost = 0;
+    finishedVehicles = 0;
+    for (Vehicle* v : vehicles) {
+        v->checkJoints(reactionRate, &firstHitchBreak, runMoment());
+        v->checkSpeed(speedStep);
+        const int w = v->checkWinState();
+        lastWinState = static_cast<uint8_t>(w);
+        if (runLost == 0) {
+            runLost = v->checkLoseState();
+            if (runLost && !vehicleFall.happened && !v->parts.empty() && v->parts[0]->body)
+                vehicleFall = {true, v->parts[0]->body->GetPosition(), runMoment()};
+        }
+        if (w == 1) finishedVehicles += 1;
+    }
+    const bool allFinished = !vehicles.empty() && finishedVehicles == static_cast<int>(vehicles.size());
+    // The tutorials' demonstration runs always end as failures.
+    if (allFinished && ((levelNumber == 1 && tutorialOneActive && tutorialStep == 0) ||
+                        (levelNumber == 2 && tutorialTwoActive && tutorialStep == 5))) {
+        runLost = 1;
+        finishedVehicles = -1;
+    }
+    if (!vehicles.empty() && finishedVehicles == static_cast<int>(vehicles.size())) {
+        const int stars = getStars(levelNumber);
+        failedRuns = 0;
+        const int old = gm->GetStarsForLevel(levelNumber);
+        if (old < stars) gm->updateLevelData(levelNumber - 1, stars);
+        ShowWinLose(stars);
+        gm->pendingWinStars = old < stars ? stars : 0;
+        sceneMode = 2;
+        gm->PlayGameSound("correct.mp3");
+        for (Vehicle* v : vehicles) {
+            v->stopSound();
+            detachPictures(v);
+            v->dispose();
+            delete v;
+        }
+        vehicles.clear();
+        save();
+        schedule([this](float t) { AutoMenu(t); }, "AutoMenu", 4.0f);
+    } else if (runLost > 0) {
+        sceneMode = 3;
+        if (tutorialOneActive) {
+            if (tutorialStep == 0) {
+                TutorialShowRunLost("tut1_step3", 1);
+                for (Vehicle* v : vehicles) v->stopSound();
+            }
+        } else if (tutorialTwoActive) {
+            if (tutorialStep == 5) {
+                TutorialShowRunLost("tut2_step7", 6);
+                for (Vehicle* v : vehicles) v->stopSound();
+            }
+        } else {
+            ShowWinLose(0);
+            for (Vehicle* v : vehicles) v->stopSound();
+            schedule([this](float t) { AutoStop(t); }, "AutoStop", 4.0f);
+        }
+    }
+    syncSprites();
+    // The teaching runs of the tutorials show the bridge as it is.
+    if (!tutorialOneActive && !tutorialTwoActive) updateRunView();
 }
 
 void GameScene::syncSprites() {
@@ -169,6 +225,7 @@ void GameScene::syncSprites() {
 
 void GameScene::stopSimulation() {
     GameManager* gm = GameManager::MyApplication();
+    clearRunView();
     world->ClearForces();
     for (Vehicle* v : vehicles) {
         v->stopSound();

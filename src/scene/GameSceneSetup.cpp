@@ -31,6 +31,7 @@ bool GameScene::init() {
     panZoomLayer->setScale(1.0f);
 
     levelNumber = gm->lastPlayedLevel + 1;
+    stressViewOn = !gm->getGameDataBoolean("StressViewOff");
     if (levelNumber < 1 || levelNumber > LevelCatalogue::kLevelCount) levelNumber = 1;
 
     const std::string background =
@@ -120,6 +121,8 @@ void GameScene::onExit() {
     undoButton = deleteButton = solutionButton = nullptr;
     playButton = cancelButton = menuButton = beamButton = nullptr;
     goLabel = nullptr;
+    peakPinLabel = pinReadout = nullptr;
+    breakMarker = nullptr;
     buyInstrOverlay = switchInstrOverlay = nullptr;
     if (touchListener) events.removeTouchListener(touchListener);
     touchListener = nullptr;

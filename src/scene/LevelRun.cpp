@@ -103,6 +103,10 @@ bool runLevel(int level, const std::string& construction, double maxSeconds, Lev
     result.frames = frames;
     result.simulatedSeconds = frames / 60.0;
     result.peakJointForce = game->peakJointForce;
+    result.steps = game->runSteps;
+    result.firstBreak = game->firstPinBreak;
+    result.firstHitchBreak = game->firstHitchBreak;
+    result.fall = game->vehicleFall;
     result.jointsBroken = static_cast<int>(joints - game->stageJoints.size());
     result.vehiclesFinished = game->finishedVehicles < 0 ? 0 : game->finishedVehicles;
     if (game->sceneMode == 2) {

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "physics/PinBreak.h"
+
 struct LevelRunResult {
     enum class Outcome { Won, Lost, Timeout } outcome = Outcome::Timeout;
     int stars = 0;
@@ -20,6 +22,10 @@ struct LevelRunResult {
     int jointsBroken = 0;
     int vehiclesFinished = 0;
     int vehicles = 0;
+    long steps = 0;  // physics steps of 0.02 s
+    PinBreak firstBreak;
+    HitchBreak firstHitchBreak;
+    VehicleFall fall;
 };
 
 const char* outcomeName(LevelRunResult::Outcome o);

@@ -6,6 +6,7 @@
 #include "engine/sprite.h"
 #include "platform/LocalizationManager.h"
 #include "scene/GameScene.h"
+#include "ui/BreakReport.h"
 #include "ui/GameText.h"
 
 int (*GameScene::randomNumber)() = [] { return std::rand(); };
@@ -44,6 +45,14 @@ void GameScene::ShowWinLose(int stars) {
         engine::Sprite* missing = engine::Sprite::createWithSpriteFrameName("helpMissing.png");
         missing->setPosition(W - missing->getContentSize().width / 2 - 60, H - 110);
         panel->addChild(missing, 207, 1040);
+        // What gave way, a line each, along the bottom of the panel.
+        const std::vector<std::string> lines = breakReportLines(firstPinBreak, firstHitchBreak, vehicleFall);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            engine::Label* line = gametext::caption(lines[i], 19, {W - 40, 24}, engine::HAlign::Center,
+                                                    engine::VAlign::Center);
+            line->setPosition(W / 2, 26.0f + 24.0f * static_cast<float>(lines.size() - 1 - i));
+            panel->addChild(line, 208);
+        }
     } else {
         message->setPosition(W / 2, H - 50);
         if (stars == 2) x0 = static_cast<int>(W / 2 - 50);

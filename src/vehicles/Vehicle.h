@@ -9,6 +9,7 @@
 
 #include <box2d/box2d.h>
 
+#include "physics/PinBreak.h"
 #include "vehicles/VehicleLoad.h"
 #include "vehicles/VehiclePart.h"
 #include "vehicles/VehicleType.h"
@@ -30,8 +31,9 @@ public:
     void resetToStart(bool running);
     void dispose();
 
-    // Per-frame driving and outcome.
-    void checkJoints(float inverseTimeStep);
+    // Per-frame driving and outcome. The first hitch to break, if none has
+    // yet, is written to `firstBreak` as of `now`.
+    void checkJoints(float inverseTimeStep, HitchBreak* firstBreak = nullptr, RunMoment now = {});
     void checkSpeed(float timeStep);
     int checkWinState();
     int checkLoseState();

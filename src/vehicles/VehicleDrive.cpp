@@ -7,7 +7,7 @@
 #include "vehicles/Vehicle.h"
 #include "state/GameManager.h"
 
-void Vehicle::checkJoints(float inverseTimeStep) {
+void Vehicle::checkJoints(float inverseTimeStep, HitchBreak* firstBreak, RunMoment now) {
     bool brokeOne = true;
     while (brokeOne) {
         brokeOne = false;
@@ -15,6 +15,7 @@ void Vehicle::checkJoints(float inverseTimeStep) {
             b2RevoluteJoint* hitch = *it;
             const float force = twoDecimal(hitch->GetReactionForce(inverseTimeStep).Length());
             if (force <= hitchBreakForce) continue;
+            if (firstBreak && !firstBreak->happened) *firstBreak = {true, hitch->GetAnchorA(), now, force, hitchBreakForce};
             // The part left behind loses some of its way.
             b2Body* rear = hitch->GetBodyB();
             const b2Vec2 v = rear->GetLinearVelocity();

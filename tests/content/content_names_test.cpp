@@ -31,7 +31,10 @@ const std::vector<std::string> kFrames = {
     "helpZoom1.png", "helpZoom2.png", "helpPan1.png", "helpPan2.png", "hand.png",
     // level-select screen
     "share.png", "sound.png", "nosound.png", "nostar.png", "lockicon.png", "star.png", "next.png", "prev.png",
-    "btncoins.png", "freeCoins.png", "bonuscoin.png", "coinanimated.png"};
+    "btncoins.png", "freeCoins.png", "bonuscoin.png", "coinanimated.png",
+    // watching a run: its controls, the stress view and the first-break marker
+    "btnpause.png", "btnresume.png", "btnstep.png", "btnspeed.png", "btnstress.png", "btnwatch.png", "stress.png",
+    "stresshot.png", "breakring.png"};
 
 const std::vector<std::string> kSounds = {"ambler.mp3", "menuclick.mp3", "correct.mp3", "incorrect.mp3",
                                           "sound1.mp3", "sound2.mp3", "sound3.mp3", "star1.mp3",
@@ -45,7 +48,9 @@ const std::vector<std::string> kTextKeys = {
     "Clear_3_star", "Exchange_Coins_Solution", "Solution", "loading", "Loading...", "DailyBonusTitle",
     "DailyBonusDesc", "ttc", "tut1_step1", "tut1_step2", "tut1_step2_1", "tut1_step3", "tut1_step4",
     "tut1_step5", "tut2_step1", "tut2_step2", "tut2_step3", "tut2_step4", "tut2_step5", "tut2_step6",
-    "tut2_step7", "tut2_step8"};
+    "tut2_step7", "tut2_step8", "first_break", "first_break_pulled", "hitch_break", "vehicle_fell", "pin_kind",
+    "material_wood", "material_steel", "material_road", "material_rail", "material_anchor", "material_ground",
+    "material_beam", "pin_force", "paused", "watch_again"};
 
 const std::vector<std::string> kLanguages = {"en", "de"};
 

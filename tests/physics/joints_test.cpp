@@ -119,6 +119,14 @@ TEST_F(Pins, TwoBeamsBetweenTwoAnchorsGetThreePins) {
     EXPECT_EQ(pin(2)->joint->GetBodyB(), left->body);
     EXPECT_TRUE(near(pinPoint(2), b2Vec2(9, 6)));
     EXPECT_EQ(pin(2)->maxForce, 4300.0f);
+    // Each pin knows the materials and the beams it holds, for the read-outs.
+    EXPECT_EQ(pin(0)->sideA, AnchorObject);
+    EXPECT_EQ(pin(0)->sideB, WoodObject);
+    EXPECT_EQ(pin(0)->beamA, nullptr);
+    EXPECT_EQ(pin(0)->beamB, left);
+    EXPECT_EQ(pin(2)->beamA, left);
+    EXPECT_EQ(pin(2)->beamB, right);
+    EXPECT_EQ(pin(2)->point, b2Vec2(9, 6));
     // Pins turn freely and let their beams pass through each other.
     EXPECT_FALSE(pin(2)->joint->IsLimitEnabled());
     EXPECT_FALSE(pin(2)->joint->IsMotorEnabled());
@@ -190,6 +198,9 @@ TEST_F(Pins, APinAtItsLimitHoldsAndAboveItBreaks) {
 
     pin(0)->maxForce = force;
     scene->checkStageJoints();
+    EXPECT_EQ(pin(0)->force, force);
+    EXPECT_FLOAT_EQ(pin(0)->load(), 1.0f);
+    EXPECT_FALSE(scene->firstPinBreak.happened);
     EXPECT_EQ(scene->lastJointForce, force);
     EXPECT_EQ(scene->peakJointForce, force);
     ASSERT_EQ(scene->stageJoints.size(), 1u);
@@ -202,6 +213,49 @@ TEST_F(Pins, APinAtItsLimitHoldsAndAboveItBreaks) {
     // The beam falls free.
     for (int i = 0; i < 50; ++i) scene->world->Step(scene->stepSeconds, 8, 3);
     EXPECT_LT(scene->conns[0]->body->GetPosition().y, 5.0f);
+}
+
+TEST_F(Pins, TheCheckKeepsEachForceAndTheFirstBreakOnce) {
+    anchorAt(0, 10);
+    anchorAt(10, 10);
+    beam(WoodBeam, {0, 10}, {3, 10});
+    beam(SteelBeam, {10, 10}, {13, 10});
+    startRun();
+    ASSERT_EQ(scene->stageJoints.size(), 2u);
+    scene->world->Step(scene->stepSeconds, 8, 3);
+    const float wood = GameScene::twoDecimal(pin(0)->joint->GetReactionForce(scene->reactionRate).Length());
+    const float steel = GameScene::twoDecimal(pin(1)->joint->GetReactionForce(scene->reactionRate).Length());
+    // Both give way on this step; the one further over its limit came first.
+    pin(0)->maxForce = wood - 1.0f;
+    pin(1)->maxForce = steel / 2.0f;
+    scene->runSteps = 7;
+    scene->checkStageJoints();
+    EXPECT_TRUE(scene->stageJoints.empty());
+    const PinBreak& first = scene->firstPinBreak;
+    ASSERT_TRUE(first.happened);
+    EXPECT_EQ(first.sideA, AnchorObject);
+    EXPECT_EQ(first.sideB, SteelObject);
+    EXPECT_EQ(pinKindName(first), "anchor-steel");
+    EXPECT_EQ(first.point, b2Vec2(10, 10));
+    EXPECT_EQ(first.force, steel);
+    EXPECT_EQ(first.limit, steel / 2.0f);
+    EXPECT_FALSE(first.pulledApart);
+    EXPECT_EQ(first.when.step, 7);
+    EXPECT_DOUBLE_EQ(first.when.seconds, 7 * static_cast<double>(scene->stepSeconds));
+
+    // A later break leaves the first as it was.
+    anchorAt(20, 10);
+    beam(WoodBeam, {20, 10}, {23, 10});
+    startRun();
+    scene->world->Step(scene->stepSeconds, 8, 3);
+    ASSERT_EQ(scene->stageJoints.size(), 3u);
+    ASSERT_EQ(pin(2)->beamB, scene->conns[2]);
+    pin(2)->maxForce = 1.0f;
+    scene->runSteps = 9;
+    scene->checkStageJoints();
+    EXPECT_EQ(scene->stageJoints.size(), 2u);
+    EXPECT_EQ(scene->firstPinBreak.when.step, 7);
+    EXPECT_EQ(scene->firstPinBreak.point, b2Vec2(10, 10));
 }
 
 TEST_F(Pins, ForcesAreComparedAfterRoundingToHundredths) {
@@ -239,8 +293,15 @@ TEST_F(Pins, APinPulledMoreThanHalfAUnitApartBreaks) {
         // Tear the beam off its anchor without any force on the pin.
         pin(0)->maxForce = 1e9f;
         b->body->SetTransform(b->position + b2Vec2(c.pull, 0), 0.0f);
+        scene->firstPinBreak = PinBreak{};
         scene->checkStageJoints();
         EXPECT_EQ(scene->stageJoints.empty(), c.breaks);
+        EXPECT_EQ(scene->firstPinBreak.happened, c.breaks);
+        if (c.breaks) {
+            EXPECT_TRUE(scene->firstPinBreak.pulledApart);
+            EXPECT_NEAR(scene->firstPinBreak.stretch, c.pull, 0.006f);
+            EXPECT_EQ(scene->firstPinBreak.stretchLimit, 0.5f);
+        }
     }
 }
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "command_run.h"
+#include "scene/LevelRun.h"
 
 namespace {
 
@@ -78,4 +80,32 @@ TEST(SimCommand, TraceShowsPinsBreakingAndTheVehicleMoving) {
     EXPECT_EQ(holds.status, 0);
     EXPECT_EQ(holds.out.find("pin broke"), std::string::npos) << holds.out;
     EXPECT_EQ(sim("--check --trace").status, 3);
+}
+
+TEST(SimCommand, JsonReportsWhatGaveWayAsTheGameScreensRunSawIt) {
+    // Level 3's twin trusses without the pillar's post: the deck gives way
+    // and the car falls.
+    const std::string weak = "04060704:07040706:04030704:22061904:19041906:22031904:END";
+    const SimRun json = sim("--level 3 --construction " + weak + " --json");
+    EXPECT_EQ(json.status, 1) << json.out;
+    LevelRunResult r;
+    std::string error;
+    ASSERT_TRUE(runLevel(3, weak, 60.0, r, error)) << error;
+    ASSERT_TRUE(r.firstBreak.happened);
+    ASSERT_TRUE(r.fall.happened);
+    char expected[400];
+    std::snprintf(expected, sizeof expected,
+                  "\"steps\": %ld, \"first_break\": {\"kind\": \"%s\", \"x\": %.2f, \"y\": %.2f, \"seconds\": %.2f, "
+                  "\"step\": %ld, \"force\": %.2f, \"limit\": %.2f, \"pulled_apart\": false",
+                  r.steps, pinKindName(r.firstBreak).c_str(), r.firstBreak.point.x, r.firstBreak.point.y,
+                  r.firstBreak.when.seconds, r.firstBreak.when.step, r.firstBreak.force, r.firstBreak.limit);
+    EXPECT_NE(json.out.find(expected), std::string::npos) << expected << "\n" << json.out;
+    EXPECT_GT(r.firstBreak.force, r.firstBreak.limit);
+    EXPECT_LE(r.firstBreak.when.step, r.fall.when.step);
+    EXPECT_NE(json.out.find("\"first_hitch_break\": null"), std::string::npos) << json.out;
+
+    // A bridge that holds reports nothing broken.
+    const SimRun holds = sim("--level 1 --construction 12060909:END --json");
+    EXPECT_NE(holds.out.find("\"first_break\": null, \"first_hitch_break\": null, \"fall\": null"), std::string::npos)
+        << holds.out;
 }

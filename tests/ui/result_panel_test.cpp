@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "scene/LevelRun.h"
+#include "ui/BreakReport.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -104,8 +108,56 @@ TEST_F(ResultPanel, ALostRunEndsWithThePanelAndConstructionResumes) {
     ASSERT_EQ(g->sceneMode, 3);
     engine::Node* panel = popup(g);
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(labels(panel), std::vector<std::string>{text("level_fail")});
+    // Under the message, what gave way: the first pin, the train's hitch,
+    // the fall, each as the run's checks measured it.
+    const std::vector<std::string> expected = {
+        text("level_fail"),
+        fillText(text("first_break"), {{"kind", fillText(text("pin_kind"), {{"a", text("material_wood")},
+                                                                          {"b", text("material_wood")}})},
+                                       {"x", "15"}, {"y", "10"}, {"time", "0.26"}, {"force", "4606"},
+                                       {"limit", "4300"}}),
+        fillText(text("hitch_break"),
+                 {{"x", "3.5"}, {"y", "7.6"}, {"time", "0.76"}, {"force", "8046"}, {"limit", "7000"}}),
+        fillText(text("vehicle_fell"), {{"x", "10.4"}, {"y", "-0.2"}, {"time", "1.90"}}),
+    };
+    if (textsAvailable()) {
+        EXPECT_EQ(labels(panel), expected);
+        if (text("GO") == "GO") {
+            EXPECT_EQ(labels(panel)[1], "First break: wood\u2013wood pin at (15, 10), 0.26 s in, 4606 N over a limit of 4300 N");
+        }
+    }
     frames(4.1);
     EXPECT_EQ(g->sceneMode, 1);
     EXPECT_EQ(popup(g), nullptr);
+}
+
+TEST_F(ResultPanel, ALostRunOfLevelThreeNamesItsFirstBrokenPinAsTheSimulatorDoes) {
+    if (!textsAvailable()) GTEST_SKIP() << "the texts come from the Java side, which this build runs without";
+    const std::string weak = "04060704:07040706:04030704:22061904:19041906:22031904:END";
+    // The simulator's record of the same construction (its --json prints it).
+    LevelRunResult sim;
+    std::string error;
+    ASSERT_TRUE(runLevel(3, weak, 60.0, sim, error)) << error;
+    ASSERT_TRUE(sim.firstBreak.happened);
+
+    gm->setGameDataString("LevelData_3", weak);
+    GameScene* g = open(3);
+    ASSERT_NE(g, nullptr);
+    g->RemovePopup();
+    g->ActionPlay(nullptr);
+    ASSERT_EQ(g->sceneMode, 0);
+    for (int i = 0; i < 1200 && g->sceneMode == 0; ++i) engine::Director::instance().mainLoop(1.0f / 60.0f);
+    ASSERT_EQ(g->sceneMode, 3);
+    const std::vector<std::string> shown = labels(popup(g));
+    ASSERT_GE(shown.size(), 2u);
+    char numbers[160];
+    std::snprintf(numbers, sizeof numbers, "(%.0f, %.0f), %.2f s in, %.0f N over a limit of %.0f N",
+                  sim.firstBreak.point.x, sim.firstBreak.point.y, sim.firstBreak.when.seconds, sim.firstBreak.force,
+                  sim.firstBreak.limit);
+    if (text("GO") == "GO") {
+        EXPECT_NE(shown[1].find(numbers), std::string::npos) << shown[1] << "\n" << numbers;
+    }
+    // Its ring sits where the pin broke, over the panel.
+    ASSERT_NE(g->breakMarker, nullptr);
+    EXPECT_GT(g->breakMarker->getLocalZOrder(), popup(g)->getLocalZOrder());
 }

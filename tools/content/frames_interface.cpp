@@ -113,6 +113,79 @@ void cancelButton(cairo_t* cr, int w, int h) {
   iconFill(cr);
 }
 
+// The run's own controls: pause, resume, one step, speed (its number is a
+// label the game writes on it), the stress view and watching a run again.
+void pauseButton(cairo_t* cr, int w, int h) {
+  roundButton(cr, w, h);
+  double cx = w / 2.0, cy = h / 2.0, s = w / 100.0;
+  roundedRect(cr, cx - 17 * s, cy - 20 * s, 12 * s, 40 * s, 3 * s);
+  iconFill(cr);
+  roundedRect(cr, cx + 5 * s, cy - 20 * s, 12 * s, 40 * s, 3 * s);
+  iconFill(cr);
+}
+
+void playTriangle(cairo_t* cr, double x, double cy, double s, double size) {
+  cairo_move_to(cr, x, cy - size * s);
+  cairo_line_to(cr, x + 1.6 * size * s, cy);
+  cairo_line_to(cr, x, cy + size * s);
+  cairo_close_path(cr);
+  iconFill(cr);
+}
+
+void resumeButton(cairo_t* cr, int w, int h) {
+  roundButton(cr, w, h, color::navy, color::green);
+  double s = w / 100.0;
+  playTriangle(cr, w / 2.0 - 12 * s, h / 2.0, s, 20);
+}
+
+void stepButton(cairo_t* cr, int w, int h) {
+  roundButton(cr, w, h);
+  double cx = w / 2.0, cy = h / 2.0, s = w / 100.0;
+  playTriangle(cr, cx - 20 * s, cy, s, 17);
+  roundedRect(cr, cx + 10 * s, cy - 17 * s, 9 * s, 34 * s, 2 * s);
+  iconFill(cr);
+}
+
+void speedButton(cairo_t* cr, int w, int h) {
+  roundButton(cr, w, h);
+  double cx = w / 2.0, cy = h / 2.0 + 10, s = w / 100.0;
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, 30 * s, 1.15 * M_PI, 1.85 * M_PI);
+  iconStroke(cr, 5 * s);
+}
+
+void stressButton(cairo_t* cr, int w, int h) {
+  roundButton(cr, w, h);
+  double cx = w / 2.0, cy = h / 2.0, s = w / 100.0;
+  roundedRect(cr, cx - 32 * s, cy - 9 * s, 64 * s, 18 * s, 4 * s);
+  cairo_pattern_t* scale = cairo_pattern_create_linear(cx - 32 * s, 0, cx + 32 * s, 0);
+  // The ends and middle of the stress scale.
+  cairo_pattern_add_color_stop_rgb(scale, 0.0, 0 / 255.0, 34 / 255.0, 78 / 255.0);
+  cairo_pattern_add_color_stop_rgb(scale, 0.5, 125 / 255.0, 124 / 255.0, 116 / 255.0);
+  cairo_pattern_add_color_stop_rgb(scale, 1.0, 254 / 255.0, 232 / 255.0, 56 / 255.0);
+  cairo_set_source(cr, scale);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(scale);
+  cairo_set_line_width(cr, 3);
+  setColor(cr, color::white);
+  cairo_stroke(cr);
+}
+
+void watchAgainButton(cairo_t* cr, int w, int h) {
+  roundButton(cr, w, h, color::navy, color::green);
+  double cx = w / 2.0, cy = h / 2.0, s = w / 100.0, r = 20 * s;
+  // Round arrow: most of a circle, its head pointing on round.
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, r, -0.35 * M_PI, 1.35 * M_PI);
+  iconStroke(cr, 7 * s);
+  double hx = cx + r * std::cos(-0.35 * M_PI), hy = cy + r * std::sin(-0.35 * M_PI);
+  cairo_move_to(cr, hx - 12 * s, hy - 6 * s);
+  cairo_line_to(cr, hx + 8 * s, hy - 10 * s);
+  cairo_line_to(cr, hx + 2 * s, hy + 10 * s);
+  cairo_close_path(cr);
+  iconFill(cr);
+}
+
 void yesButton(cairo_t* cr, int w, int h) {
   roundButton(cr, w, h, color::green, color::white);
   double cx = w / 2.0, cy = h / 2.0, s = w / 100.0;
@@ -363,6 +436,12 @@ std::vector<Frame> interfaceFrames() {
       {"btnbridge.png", 104, 104, beamButton},
       {"btnSoln.png", 96, 96, solutionButton},
       {"btncancel.png", 96, 96, cancelButton},
+      {"btnpause.png", 80, 80, pauseButton},
+      {"btnresume.png", 80, 80, resumeButton},
+      {"btnstep.png", 80, 80, stepButton},
+      {"btnspeed.png", 80, 80, speedButton},
+      {"btnstress.png", 80, 80, stressButton},
+      {"btnwatch.png", 96, 96, watchAgainButton},
       {"btnYes.png", 110, 110, yesButton},
       {"btnNo.png", 110, 110, noButton},
       {"sound.png", 90, 90, soundButton},

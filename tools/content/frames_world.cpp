@@ -129,6 +129,43 @@ void cursor(cairo_t* cr, int w, int h) {
   cairo_fill(cr);
 }
 
+// The stress view lays this over a beam and tints it along its scale, so it
+// is a plain light band with soft edges.
+void stressBand(cairo_t* cr, int w, int h) {
+  cairo_rectangle(cr, 0, 0, w, h);
+  setColor(cr, color::white, 0.9);
+  cairo_fill(cr);
+  line(cr, w, 1.5, 3, color::ink, 0.6);
+  line(cr, w, h - 1.5, 3, color::ink, 0.6);
+}
+
+// Over 80 % of the limit: heavy edges and dark stripes across, so the warning
+// needs no colour to be seen. Not tinted.
+void stressWarning(cairo_t* cr, int w, int h) {
+  line(cr, w, 3.5, 7, color::ink, 0.95);
+  line(cr, w, h - 3.5, 7, color::ink, 0.95);
+  for (double x = -h; x < w + h; x += 16) {
+    cairo_move_to(cr, x, h);
+    cairo_line_to(cr, x + h, 0);
+  }
+  cairo_set_line_width(cr, 4);
+  setColor(cr, color::ink, 0.8);
+  cairo_stroke(cr);
+}
+
+// Marks the first pin that broke; magenta, a colour the stress scale (dark
+// blue through grey to yellow) never takes.
+void breakRing(cairo_t* cr, int w, int h) {
+  const double c = w / 2.0, r = std::fmin(w, h) / 2.0 - 6;
+  circlePath(cr, c, h / 2.0, r);
+  cairo_set_line_width(cr, 10);
+  setColor(cr, color::white);
+  cairo_stroke_preserve(cr);
+  cairo_set_line_width(cr, 6);
+  setColor(cr, 0xe6198c);
+  cairo_stroke(cr);
+}
+
 }  // namespace
 
 std::vector<Frame> worldFrames() {
@@ -146,6 +183,9 @@ std::vector<Frame> worldFrames() {
       // screen's diagonal, so even a wild drag never shows a neighbour.
       {"draw.png", 1200, 24, preview},
       {"cursor.png", 48, 48, cursor},
+      {"stress.png", 128, 32, stressBand},
+      {"stresshot.png", 128, 32, stressWarning},
+      {"breakring.png", 64, 64, breakRing},
   };
 }
 

@@ -30,6 +30,97 @@ std::string jsonString(const std::string& text) {
     return out + "\"";
 }
 
+// The --json record of what gave way; null when nothing did.
+std::string pinBreakJson(const PinBreak& b) {
+    if (!b.happened) return "null";
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "{\"kind\": \"%s\", \"x\": %.2f, \"y\": %.2f, \"seconds\": %.2f, \"step\": %ld, "
+                  "\"force\": %.2f, \"limit\": %.2f, \"pulled_apart\": %s, \"stretch\": %.2f}",
+                  pinKindName(b).c_str(), b.point.x, b.point.y, b.when.seconds, b.when.step, b.force, b.limit,
+                  b.pulledApart ? "true" : "false", b.stretch);
+    return text;
+}
+
+std::string hitchBreakJson(const HitchBreak& b) {
+    if (!b.happened) return "null";
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "{\"x\": %.2f, \"y\": %.2f, \"seconds\": %.2f, \"step\": %ld, \"force\": %.2f, \"limit\": %.2f}",
+                  b.at.x, b.at.y, b.when.seconds, b.when.step, b.force, b.limit);
+    return text;
+}
+
+std::string fallJson(const VehicleFall& f) {
+    if (!f.happened) return "null";
+    char text[160];
+    std::snprintf(text, sizeof text, "{\"x\": %.2f, \"y\": %.2f, \"seconds\": %.2f, \"step\": %ld}", f.at.x,
+                  f.at.y, f.when.seconds, f.when.step);
+    return text;
+}
+
+// What gave way travels from a worker in hexadecimal floating point, so it
+// comes back to the last bit.
+std::string breakRecordsText(const LevelRunResult& r) {
+    const PinBreak& p = r.firstBreak;
+    const HitchBreak& h = r.firstHitchBreak;
+    const VehicleFall& f = r.fall;
+    std::ostringstream out;
+    out << std::hexfloat << r.steps << ' ' << p.happened << ' ' << static_cast<int>(p.sideA) << ' '
+        << static_cast<int>(p.sideB) << ' ' << p.point.x << ' ' << p.point.y << ' ' << p.brokeAt.x << ' '
+        << p.brokeAt.y << ' ' << p.when.step << ' ' << p.when.seconds << ' ' << p.force << ' ' << p.limit << ' '
+        << p.pulledApart << ' ' << p.stretch << ' ' << p.stretchLimit << ' ' << h.happened << ' ' << h.at.x << ' '
+        << h.at.y << ' ' << h.when.step << ' ' << h.when.seconds << ' ' << h.force << ' ' << h.limit << ' '
+        << f.happened << ' ' << f.at.x << ' ' << f.at.y << ' ' << f.when.step << ' ' << f.when.seconds;
+    return out.str();
+}
+
+// Hexadecimal floats are read with strtod: streams do not read them back everywhere.
+bool readBreakRecords(std::istringstream& in, LevelRunResult& r) {
+    std::vector<std::string> f;
+    for (std::string word; in >> word;) f.push_back(word);
+    if (f.size() != 27) return false;
+    size_t i = 0;
+    auto real = [&f, &i]() { return std::strtod(f[i++].c_str(), nullptr); };
+    auto whole = [&f, &i]() { return std::strtol(f[i++].c_str(), nullptr, 10); };
+    auto flt = [&real]() { return static_cast<float>(real()); };
+    auto side = [&whole]() {
+        const long v = whole();
+        return v >= WoodObject && v <= GroundObject ? static_cast<ObjectType>(v) : WoodObject;
+    };
+    r.steps = whole();
+    PinBreak& p = r.firstBreak;
+    p.happened = whole() != 0;
+    p.sideA = side();
+    p.sideB = side();
+    p.point.x = flt();
+    p.point.y = flt();
+    p.brokeAt.x = flt();
+    p.brokeAt.y = flt();
+    p.when.step = whole();
+    p.when.seconds = real();
+    p.force = flt();
+    p.limit = flt();
+    p.pulledApart = whole() != 0;
+    p.stretch = flt();
+    p.stretchLimit = flt();
+    HitchBreak& h = r.firstHitchBreak;
+    h.happened = whole() != 0;
+    h.at.x = flt();
+    h.at.y = flt();
+    h.when.step = whole();
+    h.when.seconds = real();
+    h.force = flt();
+    h.limit = flt();
+    VehicleFall& v = r.fall;
+    v.happened = whole() != 0;
+    v.at.x = flt();
+    v.at.y = flt();
+    v.when.step = whole();
+    v.when.seconds = real();
+    return true;
+}
+
 std::vector<std::string> fields(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> out;
@@ -114,9 +205,9 @@ std::string playSimJob(const std::string& job) {
     // The peak force as its bits, so it comes back exactly.
     std::uint32_t peak = 0;
     std::memcpy(&peak, &r.peakJointForce, sizeof peak);
-    std::snprintf(buf, sizeof buf, "ok %d %d %d %ld %" PRIu32 " %d %d %d", static_cast<int>(r.outcome), r.stars,
+    std::snprintf(buf, sizeof buf, "ok %d %d %d %ld %" PRIu32 " %d %d %d | ", static_cast<int>(r.outcome), r.stars,
                   r.beamsUsed, r.frames, peak, r.jointsBroken, r.vehiclesFinished, r.vehicles);
-    return buf;
+    return buf + breakRecordsText(r);
 }
 
 bool readRunResult(const std::string& text, LevelRunResult& r, std::string& error) {
@@ -130,6 +221,12 @@ bool readRunResult(const std::string& text, LevelRunResult& r, std::string& erro
     if (std::sscanf(text.c_str(), "ok %d %d %d %ld %" SCNu32 " %d %d %d", &outcome, &r.stars, &r.beamsUsed, &r.frames, &peak,
                     &r.jointsBroken, &r.vehiclesFinished, &r.vehicles) != 8 ||
         outcome < 0 || outcome > static_cast<int>(LevelRunResult::Outcome::Timeout)) {
+        error = "a worker's result could not be read";
+        return false;
+    }
+    const size_t bar = text.find(" | ");
+    std::istringstream rest(bar == std::string::npos ? std::string() : text.substr(bar + 3));
+    if (!readBreakRecords(rest, r)) {
         error = "a worker's result could not be read";
         return false;
     }
@@ -152,10 +249,11 @@ std::string runJsonLine(int level, const LevelRunResult& r) {
     std::snprintf(buf, sizeof buf,
                   "{\"level\": %d, \"outcome\": \"%s\", \"stars\": %d, \"beams_used\": %d, "
                   "\"simulated_seconds\": %.3f, \"peak_joint_force\": %.2f, \"joints_broken\": %d, "
-                  "\"vehicles_finished\": %d, \"vehicles\": %d}",
+                  "\"vehicles_finished\": %d, \"vehicles\": %d, \"steps\": %ld, \"first_break\": ",
                   level, outcomeName(r.outcome), r.stars, r.beamsUsed, r.simulatedSeconds, r.peakJointForce,
-                  r.jointsBroken, r.vehiclesFinished, r.vehicles);
-    return buf;
+                  r.jointsBroken, r.vehiclesFinished, r.vehicles, r.steps);
+    return buf + pinBreakJson(r.firstBreak) + ", \"first_hitch_break\": " + hitchBreakJson(r.firstHitchBreak) +
+           ", \"fall\": " + fallJson(r.fall) + "}";
 }
 
 std::string errorJsonLine(long lineNumber, const std::string& error) {

@@ -1,0 +1,25 @@
+#include "ui/StressPalette.h"
+
+#include <cmath>
+
+namespace stresspalette {
+
+namespace {
+constexpr unsigned char kSamples[6][3] = {
+    {0, 34, 78}, {53, 69, 108}, {102, 105, 112}, {148, 142, 119}, {200, 184, 102}, {254, 232, 56},
+};
+} // namespace
+
+engine::Color3B colourFor(float load) {
+    const float t = !(load > 0.0f) ? 0.0f : (load >= 1.0f ? 1.0f : load);
+    const float at = t * 5.0f;
+    const int i = at >= 5.0f ? 4 : static_cast<int>(at);
+    const float f = at - static_cast<float>(i);
+    auto mix = [f](unsigned char a, unsigned char b) {
+        return static_cast<uint8_t>(std::lround(a + (b - a) * f));
+    };
+    return {mix(kSamples[i][0], kSamples[i + 1][0]), mix(kSamples[i][1], kSamples[i + 1][1]),
+            mix(kSamples[i][2], kSamples[i + 1][2])};
+}
+
+} // namespace stresspalette
