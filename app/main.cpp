@@ -9,6 +9,7 @@
 
 #include "CommandLine.h"
 #include "InputTrace.h"
+#include "engine/curl_transport.h"
 #include "engine/sdl/desktop.h"
 #include "platform/AppDelegate.h"
 
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
 
     InputTrace trace;
     if (!cl.traceInput.empty() && !trace.open(cl.traceInput)) return 1;
+
+    // The game fetches solution pictures; the other programs fetch nothing.
+    engine::useCurlForHttp();
 
     AppDelegate app(cl.start);
     engine::sdl::DesktopOptions options;

@@ -1,4 +1,5 @@
 #include "engine/http.h"
+#include "engine/curl_transport.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,10 @@ struct Answer {
 
 class HttpTest : public EngineTest {
 protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::useCurlForHttp();
+    }
     void TearDown() override {
         HttpClient::instance().abortAll();
         waitAll();
@@ -160,6 +165,24 @@ TEST_F(HttpTest, ANetworkThatIsDownFails) {
     ASSERT_TRUE(a.has_value());
     EXPECT_FALSE(a->succeeded);
     EXPECT_EQ(a->code, 0);
+}
+
+// A tool links no network library: its requests fail, each with its
+// callback and a reason, and the next program state is unharmed.
+TEST_F(HttpTest, WithoutATransportARequestFailsAndSaysWhy) {
+    ASSERT_TRUE(server.ok());
+    server.route("/ok", {200, "a", Mode::Normal, ""});
+    HttpClient::instance().setTransport(nullptr);
+    auto a = fetch(server.baseUrl() + "ok");
+    engine::useCurlForHttp();
+    ASSERT_TRUE(a.has_value());
+    EXPECT_FALSE(a->succeeded);
+    EXPECT_EQ(a->code, 0);
+    EXPECT_NE(a->error.find("no network transport"), std::string::npos) << a->error;
+    EXPECT_EQ(server.hits("/ok"), 0);
+    auto b = fetch(server.baseUrl() + "ok");
+    ASSERT_TRUE(b.has_value());
+    EXPECT_TRUE(b->succeeded) << b->error;
 }
 
 TEST_F(HttpTest, CallbacksRunOnTheMainThreadInsideTheFrameLoop) {

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/files.h"
+#include "engine/curl_transport.h"
 #include "engine/http.h"
 #include "engine/image.h"
 #include "engine/texture.h"
@@ -38,6 +39,7 @@ class SolutionViewer : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
+        engine::useCurlForHttp();
         ASSERT_TRUE(server.ok());
         url.emplace(solutions::kUrlVariable, server.baseUrl().c_str());
         std::remove(cache().c_str());

@@ -16,7 +16,13 @@
 // Nodes handed to keepAlive() are retained from send() until the callback
 // has run, so a screen left before its answer arrives is still there when
 // the answer does.
+//
+// The transfers themselves are done by a transport that the program
+// installs (engine/curl_transport.h for libcurl): tools that never fetch
+// anything do not carry a network library. Without one, every request
+// fails with a message that says so.
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -58,6 +64,18 @@ struct HttpResponse {
     std::string error;  // why it failed, empty on success
 };
 
+// One transfer as a transport sees it, on the request's worker thread.
+struct HttpTransfer {
+    const std::string& url;
+    double timeoutSeconds;
+    const std::atomic<bool>& abort;  // set: stop as soon as possible
+};
+
+// Carries out one transfer and fills in the response: code, body, error and
+// whether it succeeded, within the limits above. Runs on worker threads,
+// several at once.
+using HttpTransport = void (*)(const HttpTransfer& transfer, HttpResponse& response);
+
 class HttpClient {
 public:
     static constexpr std::size_t kMaxBodyBytes = 8u * 1024u * 1024u;
@@ -76,6 +94,9 @@ public:
     // as a failure.
     void abortAll();
 
+    // Main thread, before the requests it should carry; null: none.
+    void setTransport(HttpTransport transport) { transport_ = transport; }
+
     void setTimeout(double seconds) { timeoutSeconds_ = seconds; }
     double timeout() const { return timeoutSeconds_; }
 
@@ -84,13 +105,13 @@ public:
 private:
     HttpClient() = default;
     struct Job;
-    void run(Job* job, double timeoutSeconds);
+    void run(Job* job, HttpTransport transport, double timeoutSeconds);
 
     std::mutex mutex_;
     std::vector<std::unique_ptr<Job>> running_;  // main thread only
     std::vector<Job*> finished_;                 // guarded by mutex_
     double timeoutSeconds_ = kDefaultTimeoutSeconds;
-    bool curlReady_ = false;
+    HttpTransport transport_ = nullptr;
 };
 
 } // namespace engine
