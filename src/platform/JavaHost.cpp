@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include <dlfcn.h>
+
 #include "engine/director.h"
 #include "engine/files.h"
 #include "platform/JavaStoreNatives.h"
@@ -12,6 +14,9 @@
 
 #ifndef SPANWRIGHT_JAVA_CLASSPATH
 #define SPANWRIGHT_JAVA_CLASSPATH ""
+#endif
+#ifndef SPANWRIGHT_JVM_LIBRARY
+#define SPANWRIGHT_JVM_LIBRARY ""
 #endif
 
 namespace {
@@ -35,9 +40,32 @@ Host& host() {
 void fail(const std::string& why) {
     host().state = State::Failed;
     std::fprintf(stderr,
-                 "spanwright: the Java side is not available (%s); the game runs without localized texts, "
-                 "sharing, analytics and rewarded videos.\n",
+                 "spanwright: the Java side is not available (%s); the game runs without sharing, analytics "
+                 "and rewarded videos.\n",
                  why.c_str());
+}
+
+using CreateJavaVM = jint(JNICALL*)(JavaVM**, void**, void*);
+
+// Loads libjvm.so from the first place that has one; never unloaded (a
+// JVM cannot be). Null, with the places tried in `why`, when none loads.
+CreateJavaVM loadJvm(std::string& why) {
+    const std::vector<std::string> places = JavaHost::jvmLibraryPlaces();
+    std::string tried;
+    for (const std::string& path : places) {
+        tried += (tried.empty() ? "" : ", ") + path;
+        if (!engine::Files::isFile(path)) continue;
+        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+        if (!library) {
+            const char* error = dlerror();
+            tried += std::string(" (") + (error ? error : "cannot be loaded") + ")";
+            continue;
+        }
+        if (auto create = reinterpret_cast<CreateJavaVM>(dlsym(library, "JNI_CreateJavaVM"))) return create;
+        tried += " (no JNI_CreateJavaVM)";
+    }
+    why = "no Java runtime: no libjvm.so loads from " + tried;
+    return nullptr;
 }
 
 // The first entry of a class path, which must be a file we can read.
@@ -47,6 +75,19 @@ bool firstEntryExists(const std::string& classPath) {
 }
 
 } // namespace
+
+std::vector<std::string> JavaHost::jvmLibraryPlaces() {
+    if (const char* only = std::getenv("SPANWRIGHT_JVM"); only && *only) return {only};
+    std::vector<std::string> places;
+    if (const char* home = std::getenv("JAVA_HOME"); home && *home) {
+        places.push_back(std::string(home) + "/lib/server/libjvm.so");
+    }
+    const std::string built = SPANWRIGHT_JVM_LIBRARY;
+    if (!built.empty()) places.push_back(built);
+    const std::string debian = "/usr/lib/jvm/default-java/lib/server/libjvm.so";
+    if (built != debian) places.push_back(debian);
+    return places;
+}
 
 std::string JavaHost::classPath() {
     std::string base;
@@ -128,9 +169,15 @@ bool JavaHost::start() {
     args.options = jvmOptions.data();
     args.ignoreUnrecognized = JNI_FALSE;
 
+    std::string why;
+    const CreateJavaVM createJavaVM = loadJvm(why);
+    if (!createJavaVM) {
+        fail(why);
+        return false;
+    }
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
-    jint rc = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
+    jint rc = createJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
     if (rc != JNI_OK || !env) {
         fail("the JVM did not start, error " + std::to_string(rc));
         return false;

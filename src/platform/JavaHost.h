@@ -9,13 +9,20 @@
 // (the game keeps Ctrl-C and its own signals) and writes any crash report to
 // hs_err_<pid>.log in the data folder.
 //
+// The JVM is loaded at run time, from the first libjvm.so found: the one
+// $SPANWRIGHT_JVM names (and no other), $JAVA_HOME's, the one the build
+// found, then Debian's default runtime. A machine without Java still runs
+// the game.
+//
 // SPANWRIGHT_NO_JAVA=1 keeps the JVM from starting (tools, sanitizer
-// builds). Without a JVM the game runs on: every Java call gives its default, and one
-// message on stderr says why.
+// builds). Without a JVM the game runs on: every Java call gives its
+// default, the texts come from the game's own reader, and one message on
+// stderr says why.
 
 #include <jni.h>
 
 #include <string>
+#include <vector>
 
 class JavaHost {
 public:
@@ -32,6 +39,8 @@ public:
     static void addClassPath(const std::string& path);
     // The class path a start would use, "" when no jar is found.
     static std::string classPath();
+    // Where a start looks for libjvm.so, in order.
+    static std::vector<std::string> jvmLibraryPlaces();
 
     // One frame of the Java side (the simulated rewarded video's clock).
     // Scheduled every frame by start().

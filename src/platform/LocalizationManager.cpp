@@ -1,5 +1,6 @@
 #include "platform/LocalizationManager.h"
 
+#include "platform/JavaHost.h"
 #include "platform/JniHelpers.h"
 
 namespace {
@@ -17,6 +18,7 @@ void LocalizationManager::DestroyInstance() {
 }
 
 std::string LocalizationManager::GetLocalizedString(const std::string& key) {
+    if (!JavaHost::env()) return ownTexts_.get(key);
     // The key goes over as its bytes, so any key reaches Java unchanged.
     return JniHelpers::callStaticStringMethod("com/morvelt/utils/NativeUtils", "getLocalizedString",
                                               "([B)Ljava/lang/String;", JniBytes{key});

@@ -171,3 +171,38 @@ TEST(Headless, AGermanDesktopStartsWithGermanTexts) {
     SDL_FreeSurface(english);
     SDL_FreeSurface(german);
 }
+
+// A machine without a Java runtime: the game starts, says once why the Java
+// side is missing, and shows the same texts, read by the game itself.
+TEST(Headless, WithoutAJavaRuntimeTheGameStartsWithItsTexts) {
+    testsupport::TempFolder folder;
+    auto shoot = [&](const char* jvm, std::string& output) -> SDL_Surface* {
+        testsupport::ScopedEnv library("SPANWRIGHT_JVM", jvm);
+        const std::string png = folder.path() + "/" + (jvm ? "without" : "with") + ".png";
+        Result r = runProgram({"--screenshot", png});
+        EXPECT_EQ(r.status, 0) << r.output;
+        output = r.output;
+        SDL_Surface* loaded = IMG_Load(png.c_str());
+        if (!loaded) return nullptr;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        return rgba;
+    };
+    std::string withOutput, withoutOutput;
+    SDL_Surface* with = shoot(nullptr, withOutput);
+    SDL_Surface* without = shoot("/nonexistent/lib/server/libjvm.so", withoutOutput);
+    ASSERT_NE(with, nullptr);
+    ASSERT_NE(without, nullptr);
+    if (withOutput.find("no Java runtime") != std::string::npos) {
+        GTEST_SKIP() << "this machine has no Java runtime to compare with: " << withOutput;
+    }
+    const std::string message = "the Java side is not available (no Java runtime";
+    const size_t first = withoutOutput.find(message);
+    EXPECT_NE(first, std::string::npos) << withoutOutput;
+    EXPECT_EQ(withoutOutput.find("the Java side", first + 1), std::string::npos) << "said once: " << withoutOutput;
+    ASSERT_EQ(with->h * with->pitch, without->h * without->pitch);
+    EXPECT_EQ(std::memcmp(with->pixels, without->pixels, static_cast<size_t>(with->h * with->pitch)), 0)
+        << "the menu, its play label included, looks the same without Java";
+    SDL_FreeSurface(with);
+    SDL_FreeSurface(without);
+}

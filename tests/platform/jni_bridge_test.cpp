@@ -5,6 +5,7 @@
 #include "platform/JniHelpers.h"
 #include "platform/LocalizationManager.h"
 #include "platform/NativeUtils.h"
+#include "platform/PropertiesTexts.h"
 #include "level/ShapeDescription.h"
 #include "LevelDescriptions.h"
 #include "engine/texture.h"
@@ -205,6 +206,9 @@ TEST(Localization, LanguageComesFromTheLocaleVariables) {
                       c.lcMessages, c.lang),
                   c.language)
             << c.lcAll << " / " << c.lcMessages << " / " << c.lang;
+        // The game's own reader, used without the Java side, chooses alike.
+        EXPECT_EQ(PropertiesTexts::languageFor(c.lcAll, c.lcMessages, c.lang), c.language)
+            << c.lcAll << " / " << c.lcMessages << " / " << c.lang;
     }
 }
 
@@ -327,23 +331,38 @@ TEST(JavaSide, ShareAndAdsDoNothingHarmful) {
 TEST(JavaSide, WithoutAJvmEveryCallGivesItsDefault) {
     const std::string self = Files::executableFolder() + "/test_platform";
     const std::string errFile = Files::dataPath("no-jvm-child.err");
-    const std::string command = "SPANWRIGHT_TEST_NO_JVM=1 SPANWRIGHT_JAVA_CLASSPATH=/nonexistent/spanwright.jar '" +
-                                self + "' --gtest_also_run_disabled_tests --gtest_filter='DISABLED_NoJava.*' >/dev/null 2>'" +
-                                errFile + "'";
-    int status = std::system(command.c_str());
-    std::string err = Files::readFile(errFile).value_or("");
-    EXPECT_EQ(status, 0) << err;
-    const std::string message = "the Java side is not available";
-    size_t first = err.find(message);
-    ASSERT_NE(first, std::string::npos) << err;
-    EXPECT_EQ(err.find(message, first + 1), std::string::npos) << "said once: " << err;
+    struct Case {
+        const char* environment;
+        const char* why;
+    } cases[] = {
+        {"SPANWRIGHT_JAVA_CLASSPATH=/nonexistent/spanwright.jar", "no spanwright.jar"},
+        // No Java runtime installed: the JVM is out of reach.
+        {"SPANWRIGHT_JVM=/nonexistent/lib/server/libjvm.so", "no Java runtime"},
+        {"SPANWRIGHT_JVM=/etc/hostname", "no Java runtime"},
+    };
+    for (const Case& c : cases) {
+        const std::string command = std::string("SPANWRIGHT_TEST_NO_JVM=1 ") + c.environment + " '" + self +
+                                    "' --gtest_also_run_disabled_tests --gtest_filter='DISABLED_NoJava.*' >/dev/null 2>'" +
+                                    errFile + "'";
+        int status = std::system(command.c_str());
+        std::string err = Files::readFile(errFile).value_or("");
+        EXPECT_EQ(status, 0) << c.environment << "\n" << err;
+        const std::string message = "the Java side is not available (" + std::string(c.why);
+        size_t first = err.find(message);
+        ASSERT_NE(first, std::string::npos) << c.environment << "\n" << err;
+        EXPECT_EQ(err.find("the Java side", first + 1), std::string::npos) << "said once: " << err;
+    }
 }
 
-// Runs only in the child process above, which has no jar to start a JVM with.
+// Runs only in the child processes above, which cannot start a JVM. They
+// share the parent's German locale and texts.
 TEST(DISABLED_NoJava, EveryCallGivesItsDefault) {
     ASSERT_TRUE(childWithoutJava());
     for (int round = 0; round < 2; ++round) {
-        EXPECT_EQ(LocalizationManager::GetInstance()->GetLocalizedString("play"), "");
+        // The texts come from the game's own reader of the same files.
+        EXPECT_EQ(LocalizationManager::GetInstance()->GetLocalizedString("play"), "Spielen");
+        EXPECT_EQ(LocalizationManager::GetInstance()->GetLocalizedString("onlyEnglish"), "Only in English");
+        EXPECT_EQ(LocalizationManager::GetInstance()->GetLocalizedString("no such key"), "");
         NativeUtils::showRewards();
         NativeUtils::showShare(0);
         NativeUtils::SubmitAnaltyics(3);

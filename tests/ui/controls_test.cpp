@@ -10,7 +10,6 @@ const engine::Color3B kWhite(255, 255, 255), kGrey(166, 166, 166);
 } // namespace
 
 TEST_F(UiTest, TextsOfTheScreenExist) {
-    if (!textsAvailable()) GTEST_SKIP() << "the texts come from the Java side, which this build runs without";
     // The rest of these tests tell texts apart; without them they could not.
     for (const char* key : {"GO", "BuyBeamsInstr", "SwitchBeamsInstr", "Clear_1_star", "Clear_1_star_2",
                             "Clear_1_star_3", "Clear_2_star", "Clear_2_star_2", "Clear_2_star_3", "Clear_3_star",
@@ -197,7 +196,6 @@ static void useEveryBeam(GameScene* game) {
 }
 
 TEST_F(UiTest, OutOfBeamsInstructionOnlyAfterTheTutorialLevels) {
-    if (!textsAvailable()) GTEST_SKIP() << "the texts come from the Java side, which this build runs without";
     struct Case { int level; bool shown; };
     for (const Case c : {Case{2, false}, Case{3, true}, Case{6, true}}) {
         engine::Director::instance().end();
@@ -229,7 +227,6 @@ TEST_F(UiTest, OutOfBeamsInstructionOnlyAfterTheTutorialLevels) {
 }
 
 TEST_F(UiTest, PlayingTakesTheOutOfBeamsInstructionAway) {
-    if (!textsAvailable()) GTEST_SKIP() << "the texts come from the Java side, which this build runs without";
     GameScene* game = open(6);
     ASSERT_NE(game, nullptr);
     useEveryBeam(game);
@@ -240,7 +237,6 @@ TEST_F(UiTest, PlayingTakesTheOutOfBeamsInstructionAway) {
 }
 
 TEST_F(UiTest, SwitchInstructionShowsOncePerScene) {
-    if (!textsAvailable()) GTEST_SKIP() << "the texts come from the Java side, which this build runs without";
     GameScene* game = openPastTutorial(2);
     ASSERT_NE(game, nullptr);
     game->ShowSwitchInstr();
@@ -255,7 +251,6 @@ TEST_F(UiTest, SwitchInstructionShowsOncePerScene) {
 }
 
 TEST_F(UiTest, TheBeamButtonTakesTheSwitchInstructionAwayAtOnce) {
-    if (!textsAvailable()) GTEST_SKIP() << "the texts come from the Java side, which this build runs without";
     GameScene* game = open(6);
     ASSERT_NE(game, nullptr);
     game->ShowSwitchInstr();

@@ -84,16 +84,13 @@ TEST_F(HelpPages, EachHintLevelShowsItsPageAndMovesTheCamera) {
         EXPECT_EQ(page->getPosition(), engine::Vec2(game->visibleSize.width / 2, game->visibleSize.height / 2));
         const float bw = page->getContentSize().width, bh = page->getContentSize().height;
 
-        // Labels are found by their texts, which the build without the Java
-        // side does not have.
-        const engine::Label* title = textsAvailable() ? labelWith(page, text("Hint")) : nullptr;
-        if (textsAvailable()) {
-            ASSERT_NE(title, nullptr);
-            EXPECT_EQ(title->getPosition(), engine::Vec2(bw / 2, bh - 60));
-            EXPECT_EQ(title->getStyle().fontSize, 60);
-            EXPECT_EQ(title->getStyle().box, engine::Size(800, 72));
-        }
-        for (const Text& t : textsAvailable() ? pg.texts : std::vector<Text>{}) {
+        // Labels are found by their texts.
+        const engine::Label* title = labelWith(page, text("Hint"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->getPosition(), engine::Vec2(bw / 2, bh - 60));
+        EXPECT_EQ(title->getStyle().fontSize, 60);
+        EXPECT_EQ(title->getStyle().box, engine::Size(800, 72));
+        for (const Text& t : pg.texts) {
             const engine::Label* l = labelWith(page, text(t.key));
             ASSERT_NE(l, nullptr) << t.key;
             EXPECT_EQ(l->getPosition(), engine::Vec2(bw / 2 + t.dx, t.y)) << t.key;

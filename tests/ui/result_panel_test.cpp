@@ -120,11 +120,9 @@ TEST_F(ResultPanel, ALostRunEndsWithThePanelAndConstructionResumes) {
                  {{"x", "3.5"}, {"y", "7.6"}, {"time", "0.76"}, {"force", "8046"}, {"limit", "7000"}}),
         fillText(text("vehicle_fell"), {{"x", "10.4"}, {"y", "-0.2"}, {"time", "1.90"}}),
     };
-    if (textsAvailable()) {
-        EXPECT_EQ(labels(panel), expected);
-        if (text("GO") == "GO") {
-            EXPECT_EQ(labels(panel)[1], "First break: wood\u2013wood pin at (15, 10), 0.26 s in, 4606 N over a limit of 4300 N");
-        }
+    EXPECT_EQ(labels(panel), expected);
+    if (text("GO") == "GO") {
+        EXPECT_EQ(labels(panel)[1], "First break: wood\u2013wood pin at (15, 10), 0.26 s in, 4606 N over a limit of 4300 N");
     }
     frames(4.1);
     EXPECT_EQ(g->sceneMode, 1);
@@ -132,7 +130,6 @@ TEST_F(ResultPanel, ALostRunEndsWithThePanelAndConstructionResumes) {
 }
 
 TEST_F(ResultPanel, ALostRunOfLevelThreeNamesItsFirstBrokenPinAsTheSimulatorDoes) {
-    if (!textsAvailable()) GTEST_SKIP() << "the texts come from the Java side, which this build runs without";
     const std::string weak = "04060704:07040706:04030704:22061904:19041906:22031904:END";
     // The simulator's record of the same construction (its --json prints it).
     LevelRunResult sim;

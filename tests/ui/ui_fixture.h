@@ -28,8 +28,6 @@ protected:
     }
 
     static std::string text(const char* key) { return LocalizationManager::GetInstance()->GetLocalizedString(key); }
-    // The texts come from the Java side; the sanitizer build runs without it.
-    static bool textsAvailable() { return !text("GO").empty() || !std::getenv("SPANWRIGHT_NO_JAVA"); }
 
     static engine::Node* popup(GameScene* game) { return game->getChildByTag(1040); }
 

@@ -1,6 +1,10 @@
 package spanwright.test;
 
+import java.io.ByteArrayInputStream;
+import java.io.IOException;
+import java.io.InputStreamReader;
 import java.nio.charset.StandardCharsets;
+import java.util.Properties;
 
 /** Static methods the bridge tests call: each shows one way a call can go. */
 public final class JniProbe {
@@ -93,5 +97,16 @@ public final class JniProbe {
 
     public static String utf8Of(String text) {
         return hexOf(text.getBytes(StandardCharsets.UTF_8));
+    }
+
+    /** What java.util.Properties reads from UTF-8 bytes: per entry the key, U+0001, the value, U+0002. */
+    public static String propertiesOf(byte[] bytes) throws IOException {
+        Properties p = new Properties();
+        p.load(new InputStreamReader(new ByteArrayInputStream(bytes), StandardCharsets.UTF_8));
+        StringBuilder b = new StringBuilder();
+        for (String key : p.stringPropertyNames()) {
+            b.append(key).append('\u0001').append(p.getProperty(key)).append('\u0002');
+        }
+        return b.toString();
     }
 }
