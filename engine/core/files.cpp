@@ -45,6 +45,20 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
+// The file about to be replaced becomes `previous` (a hard link, so it costs
+// no copy and no rename); a folder that cannot link gets a copy instead.
+// Best effort: the new content matters more than the old generation.
+void keepPrevious(const std::string& path, const std::string& previous) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (::unlink(previous.c_str()) != 0 && errno != ENOENT) return;
+    if (::link(path.c_str(), previous.c_str()) == 0) return;
+    if (std::optional<std::string> old = Files::readFile(path)) {
+        std::string ignored;
+        Files::writeFileAtomic(previous, *old, &ignored);
+    }
+}
+
 } // namespace
 
 std::string Files::dataFolder() {
@@ -151,7 +165,8 @@ std::optional<std::string> Files::readFile(const std::string& path) {
     return data;
 }
 
-bool Files::writeFileAtomic(const std::string& path, std::string_view data, std::string* error) {
+bool Files::writeFileAtomic(const std::string& path, std::string_view data, std::string* error,
+                            const std::string& keepPreviousAs) {
     auto fail = [&](const std::string& what, int err) {
         std::string message = "cannot write " + what + ": " + std::strerror(err);
         if (error) *error = message;
@@ -171,6 +186,7 @@ bool Files::writeFileAtomic(const std::string& path, std::string_view data, std:
         ok = false;
         err = errno;
     }
+    if (ok && !keepPreviousAs.empty()) keepPrevious(path, keepPreviousAs);
     if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
         ok = false;
         err = errno;

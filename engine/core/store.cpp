@@ -9,8 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
 #include <limits>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -75,6 +79,102 @@ int clampToInt(double v) {
     if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
     if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
     return static_cast<int>(v);
+}
+
+// One entry line, "<type> <key> <value>". False with the reason when it does not read.
+bool parseEntry(std::string_view line, std::string& key, KeyValueStore::Value& value, const char*& why) {
+    why = "bad entry";
+    if (line.size() < 3 || line[1] != ' ') return false;
+    size_t sep = line.find(' ', 2);
+    if (sep == std::string_view::npos || line.find(' ', sep + 1) != std::string_view::npos) return false;
+    if (!unescape(line.substr(2, sep - 2), key)) {
+        why = "bad escape in key";
+        return false;
+    }
+    std::string_view field = line.substr(sep + 1);
+    switch (line[0]) {
+    case 'i': {
+        int i = 0;
+        why = "bad whole number";
+        if (!parseNumber(field, i)) return false;
+        value = i;
+        return true;
+    }
+    case 'd': {
+        double d = 0.0;
+        why = "bad number";
+        if (!parseDouble(field, d)) return false;
+        value = d;
+        return true;
+    }
+    case 'b':
+        why = "bad true/false value";
+        if (field != "0" && field != "1") return false;
+        value = field == "1";
+        return true;
+    case 's': {
+        std::string text;
+        why = "bad escape in text";
+        if (!unescape(field, text)) return false;
+        value = std::move(text);
+        return true;
+    }
+    default:
+        why = "unknown entry type";
+        return false;
+    }
+}
+
+enum class FileState { Missing, Read, Refused, Unreadable };
+
+// Reads a store file whole, refusing what no store of ours can be: anything
+// but a regular file (a link to /dev/zero would never end, a pipe would
+// block) and anything larger than the limit. Refused and Unreadable come
+// with the reason.
+FileState readStoreFile(const std::string& path, std::string& text, std::string& reason) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return FileState::Missing;
+        reason = std::strerror(errno);
+        return FileState::Unreadable;
+    }
+    const std::string tooLarge =
+        "it is larger than the " + std::to_string(KeyValueStore::kMostFileBytes) + " bytes a settings file may be";
+    struct stat st;
+    FileState state = FileState::Read;
+    if (::fstat(fd, &st) != 0) {
+        reason = std::strerror(errno);
+        state = FileState::Unreadable;
+    } else if (!S_ISREG(st.st_mode)) {
+        reason = "it is not a regular file";
+        state = FileState::Refused;
+    } else if (static_cast<unsigned long long>(st.st_size) > KeyValueStore::kMostFileBytes) {
+        reason = tooLarge;
+        state = FileState::Refused;
+    } else {
+        text.clear();
+        text.reserve(static_cast<size_t>(st.st_size));
+        char buf[65536];
+        for (;;) {
+            ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                reason = std::strerror(errno);
+                state = FileState::Unreadable;
+                break;
+            }
+            if (n == 0) break;
+            // A file that grows while it is read is held to the same limit.
+            if (text.size() + static_cast<size_t>(n) > KeyValueStore::kMostFileBytes) {
+                reason = tooLarge;
+                state = FileState::Refused;
+                break;
+            }
+            text.append(buf, static_cast<size_t>(n));
+        }
+    }
+    ::close(fd);
+    return state;
 }
 
 std::string asideName(const std::string& path) {
@@ -235,41 +335,10 @@ bool KeyValueStore::parse(const std::string& text, Values& out, std::string* rea
             ended = true;
             continue;
         }
-        if (line.size() < 3 || line[1] != ' ') return fail(lineNo, "bad entry");
-        size_t sep = line.find(' ', 2);
-        if (sep == std::string_view::npos || line.find(' ', sep + 1) != std::string_view::npos) {
-            return fail(lineNo, "bad entry");
-        }
         std::string key;
-        if (!unescape(line.substr(2, sep - 2), key)) return fail(lineNo, "bad escape in key");
-        std::string_view field = line.substr(sep + 1);
         Value value;
-        switch (line[0]) {
-        case 'i': {
-            int i = 0;
-            if (!parseNumber(field, i)) return fail(lineNo, "bad whole number");
-            value = i;
-            break;
-        }
-        case 'd': {
-            double d = 0.0;
-            if (!parseDouble(field, d)) return fail(lineNo, "bad number");
-            value = d;
-            break;
-        }
-        case 'b':
-            if (field != "0" && field != "1") return fail(lineNo, "bad true/false value");
-            value = field == "1";
-            break;
-        case 's': {
-            std::string s;
-            if (!unescape(field, s)) return fail(lineNo, "bad escape in text");
-            value = std::move(s);
-            break;
-        }
-        default:
-            return fail(lineNo, "unknown entry type");
-        }
+        const char* why = nullptr;
+        if (!parseEntry(line, key, value, why)) return fail(lineNo, why);
         values[key] = std::move(value);
     }
     if (lineNo == 0) return fail(1, "the file is empty");
@@ -278,59 +347,158 @@ bool KeyValueStore::parse(const std::string& text, Values& out, std::string* rea
     return true;
 }
 
+KeyValueStore::Values KeyValueStore::salvage(const std::string& text) {
+    Values values;
+    size_t pos = 0;
+    bool first = true;
+    while (pos < text.size()) {
+        size_t eol = text.find('\n', pos);
+        // A line cut off by the end of the file has lost its value's tail.
+        if (eol == std::string::npos) break;
+        std::string_view line(text.data() + pos, eol - pos);
+        pos = eol + 1;
+        if (first) {
+            first = false;
+            // Another version's entries may mean something else.
+            if (line != kHeader && line.substr(0, 17) == "spanwright-store ") return {};
+        }
+        std::string key;
+        Value value;
+        const char* why = nullptr;
+        if (parseEntry(line, key, value, why)) values.emplace(std::move(key), std::move(value));
+    }
+    return values;
+}
+
+std::string KeyValueStore::backupPath() const {
+    return path_ + ".backup";
+}
+
+// A flush killed midway leaves its temporary file; nothing else ever
+// removes it. Only files of processes that are gone are touched (and our
+// own: this store writes nothing while it loads).
+void KeyValueStore::removeStaleTemporaries() const {
+    size_t slash = path_.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+    const std::string prefix = (slash == std::string::npos ? path_ : path_.substr(slash + 1)) + ".tmp-";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view name(entry->d_name);
+        if (name.substr(0, prefix.size()) != prefix) continue;
+        int pid = 0;
+        if (!parseNumber(name.substr(prefix.size()), pid) || pid <= 0) continue;
+        bool gone = pid == static_cast<int>(::getpid()) || (::kill(pid, 0) != 0 && errno == ESRCH);
+        if (gone) ::unlink((folder + "/" + std::string(name)).c_str());
+    }
+    ::closedir(dir);
+}
+
 KeyValueStore::LoadResult KeyValueStore::reload() {
     values_.clear();
     dirty_ = false;
+    flushDue_ = false;
     writable_ = true;
     movedAsidePath_.clear();
     loadResult_ = LoadResult::Missing;
+    recovered_ = Recovery::None;
     if (path_.empty()) return loadResult_;
 
-    struct stat st;
-    if (::stat(path_.c_str(), &st) != 0 && errno == ENOENT) return loadResult_;
-
-    std::optional<std::string> text = Files::readFile(path_);
+    removeStaleTemporaries();
+    std::string text;
     std::string reason;
-    if (text && parse(*text, values_, &reason)) {
-        loadResult_ = LoadResult::Loaded;
-        return loadResult_;
+    const FileState state = readStoreFile(path_, text, reason);
+    if (state == FileState::Missing) return loadResult_;
+    if (state == FileState::Read) {
+        if (parse(text, values_, &reason)) {
+            loadResult_ = LoadResult::Loaded;
+            return loadResult_;
+        }
     }
-    if (!text) reason = std::strerror(errno);
 
     std::string aside = asideName(path_);
-    if (text && ::rename(path_.c_str(), aside.c_str()) == 0) {
+    if (state != FileState::Unreadable && ::rename(path_.c_str(), aside.c_str()) == 0) {
         movedAsidePath_ = aside;
         loadResult_ = LoadResult::MovedAside;
-        std::fprintf(stderr,
-                     "spanwright: the settings file %s could not be read (%s); it was moved to %s "
-                     "and the game starts from default settings.\n",
-                     path_.c_str(), reason.c_str(), aside.c_str());
     } else {
         // Never write over a file we could neither read nor move away.
+        if (state != FileState::Unreadable) reason += std::string(", and it could not be moved aside: ") + std::strerror(errno);
         writable_ = false;
         loadResult_ = LoadResult::Unreadable;
-        std::fprintf(stderr,
-                     "spanwright: the settings file %s could not be read (%s); the game starts "
-                     "from default settings and will not save them.\n",
-                     path_.c_str(), reason.c_str());
     }
+    recover(state == FileState::Read ? std::optional<std::string>(std::move(text)) : std::nullopt, reason);
     return loadResult_;
 }
 
+// The file could not be read: go on from its backup, or else from every
+// entry of the two that still reads, and say in one line what was kept.
+void KeyValueStore::recover(const std::optional<std::string>& damaged, const std::string& reason) {
+    std::string backupText;
+    std::string backupReason;
+    const bool backupRead = readStoreFile(backupPath(), backupText, backupReason) == FileState::Read;
+    std::string kept;
+    if (backupRead && parse(backupText, values_)) {
+        recovered_ = Recovery::Backup;
+        kept = "the game goes on from the save before (" + backupPath() + ")";
+    } else {
+        if (damaged) values_ = salvage(*damaged);
+        // The newer file's entries first; the backup fills in what they lack.
+        if (backupRead) values_.merge(salvage(backupText));
+        if (!values_.empty()) {
+            recovered_ = Recovery::Entries;
+            kept = "the game goes on from the " + std::to_string(values_.size()) + " entries that still read";
+        } else {
+            kept = "the game starts from default settings";
+        }
+    }
+    if (loadResult_ == LoadResult::MovedAside) {
+        std::fprintf(stderr, "spanwright: the settings file %s could not be read (%s); it was moved to %s, and %s.\n",
+                     path_.c_str(), reason.c_str(), movedAsidePath_.c_str(), kept.c_str());
+    } else {
+        std::fprintf(stderr, "spanwright: the settings file %s could not be read (%s); %s and will not save it.\n",
+                     path_.c_str(), reason.c_str(), kept.c_str());
+    }
+}
+
 bool KeyValueStore::flush() {
+    if (batchDepth_ > 0) {
+        flushDue_ = true;
+        return true;
+    }
     if (!dirty_) return true;
     if (path_.empty() || !writable_) return false;
     std::string error;
-    if (!Files::writeFileAtomic(path_, serialize(values_), &error)) {
+    const std::string text = serialize(values_);
+    bool written = false;
+    if (text.size() > kMostFileBytes) {
+        // A file the next start would refuse must not replace a good one.
+        error = "they would take " + std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(kMostFileBytes) + " a settings file may be";
+    } else {
+        written = Files::writeFileAtomic(path_, text, &error, backupPath());
+    }
+    if (!written) {
         if (!failureReported_) {
             std::fprintf(stderr, "spanwright: settings not saved: %s\n", error.c_str());
             failureReported_ = true;
         }
         return false;
     }
+    ++fileWrites_;
     dirty_ = false;
     failureReported_ = false;
     return true;
+}
+
+KeyValueStore::Batch::Batch(KeyValueStore& store) : store_(store) {
+    ++store_.batchDepth_;
+}
+
+KeyValueStore::Batch::~Batch() {
+    if (--store_.batchDepth_ == 0 && store_.flushDue_) {
+        store_.flushDue_ = false;
+        store_.flush();
+    }
 }
 
 } // namespace engine

@@ -46,9 +46,11 @@ public:
     // Writes a temporary file beside `path`, syncs it, renames it over `path`
     // and syncs the folder, so `path` always holds either the old or the new
     // complete content. On failure returns false and puts the reason in
-    // *error, or prints it on stderr when error is null.
+    // *error, or prints it on stderr when error is null. With keepPreviousAs,
+    // the regular file that `path` held until now is kept under that name
+    // (the one generation before; best effort, never a reason to fail).
     static bool writeFileAtomic(const std::string& path, std::string_view data,
-                                std::string* error = nullptr);
+                                std::string* error = nullptr, const std::string& keepPreviousAs = {});
     // mkdir -p. True when the folder exists afterwards.
     static bool makeFolders(const std::string& folder);
     // True for an existing regular file (not a folder).

@@ -18,14 +18,26 @@
 // but the two separators. The end line tells a complete file from a cut one.
 //
 // A flush replaces the file atomically (see Files::writeFileAtomic), so the
-// file is always the old or the new complete one. A file that cannot be
-// parsed is renamed aside to "<file>.corrupt-<unixtime>" (never deleted);
-// the store then starts empty and says so once on stderr.
+// file is always the old or the new complete one, and the file it replaces
+// stays beside it as "<file>.backup": one generation older, whole.
+//
+// A file that cannot be parsed (or is no regular file, or is larger than
+// kMostFileBytes) is renamed aside to "<file>.corrupt-<unixtime>" (never
+// deleted). The store then goes on from the backup when that reads; when
+// it does not either, from every entry of the two that still reads; and
+// says once on stderr what it kept.
+//
+// Temporary files of flushes that were killed ("<file>.tmp-<pid>" of a
+// process that is gone) are removed when the file is loaded.
+//
+// Changes that belong together are flushed once: inside a Batch, flush()
+// only notes that a flush is due, and the end of the outermost Batch does it.
 //
 // Not thread-safe: the game uses it from the main thread only.
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -37,8 +49,30 @@ public:
     enum class LoadResult {
         Missing,     // no file yet: starts empty
         Loaded,      // file read
-        MovedAside,  // file could not be parsed; renamed aside, starts empty
-        Unreadable,  // file exists but could not be read or moved; starts empty, never written
+        MovedAside,  // file could not be parsed; renamed aside, goes on from what recovered() says
+        Unreadable,  // file exists but could not be read or moved; goes on from what recovered() says, never written
+    };
+    // Where the values came from when the file itself could not be read.
+    enum class Recovery {
+        None,     // nothing kept: the store starts empty (or the file was read)
+        Backup,   // the backup of the previous flush, whole
+        Entries,  // every entry of the damaged file and its backup that still reads
+    };
+
+    // Larger files are refused: no settings file of ours comes near it.
+    static constexpr size_t kMostFileBytes = 64u << 20;
+
+    // Holds the flushes of a group of changes back to one, at its end (see
+    // above). Nests; the outermost one flushes, when a flush was asked for.
+    class Batch {
+    public:
+        explicit Batch(KeyValueStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        KeyValueStore& store_;
     };
 
     // Loads `path` at once. An empty path gives a store that lives in memory only.
@@ -64,7 +98,10 @@ public:
 
     // Writes the file when something changed since the last flush. False when
     // it could not be written (said once on stderr until a flush succeeds).
+    // Inside a Batch it only marks the flush as due and gives true.
     bool flush();
+    // Files written by this store since it was made (each one atomic write).
+    size_t fileWrites() const { return fileWrites_; }
     // Drops unflushed changes and reads the file again.
     LoadResult reload();
 
@@ -72,6 +109,9 @@ public:
     LoadResult loadResult() const { return loadResult_; }
     // Where a damaged file was moved to, when loadResult() is MovedAside.
     const std::string& movedAsidePath() const { return movedAsidePath_; }
+    Recovery recovered() const { return recovered_; }
+    // "<file>.backup"
+    std::string backupPath() const;
 
     // The file text for the current values, and its parser (exposed for tests
     // and tools). parse() returns false and a reason when `text` is not a
@@ -80,9 +120,14 @@ public:
     using Values = std::map<std::string, Value>;
     static std::string serialize(const Values& values);
     static bool parse(const std::string& text, Values& out, std::string* reason = nullptr);
+    // Every entry line of a damaged `text` that still reads, the first of a
+    // key kept; nothing from a file of another version.
+    static Values salvage(const std::string& text);
 
 private:
     void set(const std::string& key, Value value);
+    void recover(const std::optional<std::string>& damaged, const std::string& reason);
+    void removeStaleTemporaries() const;
 
     std::string path_;
     Values values_;
@@ -90,7 +135,11 @@ private:
     bool writable_ = true;
     bool failureReported_ = false;
     LoadResult loadResult_ = LoadResult::Missing;
+    Recovery recovered_ = Recovery::None;
     std::string movedAsidePath_;
+    int batchDepth_ = 0;
+    bool flushDue_ = false;
+    size_t fileWrites_ = 0;
 };
 
 } // namespace engine
