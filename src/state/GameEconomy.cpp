@@ -5,7 +5,6 @@
 
 namespace {
 
-const double kFullTank = 100.0;
 const int kFuelPrice = 10;
 const int kBeamPackPrice = 10;
 const int kBeamPackSize = 5;
@@ -16,8 +15,10 @@ const double kBonusEveryMins = 1440.0;
 } // namespace
 
 bool GameManager::ConsumeFuel() {
-    if (fuel < fuelLossPerTry) return false;
+    // Written so that a fuel of NaN refuses too.
+    if (!(fuel >= fuelLossPerTry)) return false;
     fuel -= fuelLossPerTry;
+    keepValuesInRange();
     setGameDataDouble("currentFuel", fuel);
     return true;
 }
@@ -54,4 +55,6 @@ void GameManager::UpdateFuel() {
     double f = fuelRefillSpeed != 0 ? (now - fuelTime) / fuelRefillSpeed + fuel : fuel;
     fuel = f > kFullTank ? kFullTank : f;
     fuelTime = now;
+    // A clock set back takes fuel away, down to an empty tank.
+    keepValuesInRange();
 }

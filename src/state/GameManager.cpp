@@ -8,7 +8,6 @@
 namespace {
 
 const char* const kDefaultSolutionPath = "solnv31";
-const double kFullTank = 100.0;
 const double kBonusEveryMins = 1440.0;
 
 long long systemSeconds() {
@@ -92,7 +91,7 @@ void GameManager::LoadGameData() {
         lastPlayedLevel = 0;
         soundOn = true;
         fuel = kFullTank;
-        fuelRefillSpeed = 2;
+        fuelRefillSpeed = kDefaultFuelRefillSpeed;
         coins = 0;
         solutionPath = kDefaultSolutionPath;
         fuelTime = now;
@@ -145,6 +144,7 @@ void GameManager::LoadGameData() {
         setGameDataInt("fuelrefillspeed", fuelRefillSpeed);
         setGameDataInt("FuelLossfortry", fuelLossPerTry);
         setGameDataString("OptimumBeams", optimumBeamsDefault);
+        repairLoadedValues();
         store_.flush();
         return;
     }
@@ -161,6 +161,7 @@ void GameManager::LoadGameData() {
     fuelRefillSpeed = getGameDataInt("fuelrefillspeed");
     fuelLossPerTry = getGameDataInt("FuelLossfortry");
     fuelTime = getGameDataDouble("fuelTime");
+    repairLoadedValues();
 
     // Credit the time the game was closed.
     UpdateFuel();
@@ -194,6 +195,7 @@ void GameManager::runConstructionSwap() {
 }
 
 void GameManager::SaveGameLooseVars() {
+    keepValuesInRange();
     setGameDataInt("currentLevel", currentLevel);
     setGameDataInt("lastPlayedLevel", lastPlayedLevel);
     setGameDataBoolean("SoundStatus", soundOn);

@@ -15,6 +15,11 @@ class KeyValueStore;
 class GameManager {
 public:
     static constexpr int kLevelCount = LevelCatalogue::kLevelCount;
+    // The coin balance stays in 0..kMostCoins, far from any overflow.
+    static constexpr int kMostCoins = 999'999;
+    static constexpr double kFullTank = 100.0;
+    static constexpr int kDefaultFuelRefillSpeed = 2;
+    static constexpr int kDefaultFuelLossPerTry = 3;
 
     // The single instance, over the shared store. The first call creates it
     // and runs its set-up step.
@@ -40,11 +45,11 @@ public:
     float pixelsPerMeter = 55.1f;
     int currentLevel = 0;  // 0-based index of the furthest unlocked level
     bool soundOn = true;
-    int fuelRefillSpeed = 2;  // minutes per unit of fuel
+    int fuelRefillSpeed = kDefaultFuelRefillSpeed;  // minutes per unit of fuel
     int coins = 0;
-    double fuel = 100.0;
+    double fuel = kFullTank;
     double fuelTime = 0.0;  // minute stamp of the last refill step
-    int fuelLossPerTry = 3;
+    int fuelLossPerTry = kDefaultFuelLossPerTry;
     int lastPlayedLevel = 0;  // 0-based; the game screen plays lastPlayedLevel + 1
     bool freeCoinsTaken = false;
     bool freeCoinsPending = false;
@@ -109,6 +114,11 @@ public:
 private:
     std::string* record(int level);  // 1-based; null outside 1..50
     bool readBool(const char* key, bool absent);
+    // Damaged saved values brought back into their ranges, stored so, and
+    // said once on stderr.
+    void repairLoadedValues();
+    // Coins, fuel and the level indices clamped after every change.
+    void keepValuesInRange();
     void runConstructionSwap();
     void registerFrameStep();
 

@@ -79,11 +79,15 @@ TEST_F(Economy, RefillCreditsWholeMinutesWhileBelowFull) {
     gm.UpdateFuel();
     EXPECT_EQ(gm.fuel, 70.5);
 
-    // The clock set back takes fuel away, with no floor.
+    // The clock set back takes fuel away, down to an empty tank, from which
+    // the refill starts again.
     advanceMinutes(-200);
     gm.UpdateFuel();
-    EXPECT_EQ(gm.fuel, -29.5);
+    EXPECT_EQ(gm.fuel, 0.0);
     EXPECT_FALSE(gm.ConsumeFuel());
+    advanceMinutes(6);
+    gm.UpdateFuel();
+    EXPECT_TRUE(gm.ConsumeFuel());
 }
 
 TEST_F(Economy, ARefillSpeedOfZeroFromDamagedDataRefillsNothing) {
