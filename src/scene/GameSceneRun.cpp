@@ -171,6 +171,8 @@ void GameScene::finishRunTick() {
         finishedVehicles = -1;
     }
     if (!vehicles.empty() && finishedVehicles == static_cast<int>(vehicles.size())) {
+        // The record, its unlock and the winning construction are one write.
+        auto saving = gm->saveTogether();
         const int stars = getStars(levelNumber);
         failedRuns = 0;
         const int old = gm->GetStarsForLevel(levelNumber);

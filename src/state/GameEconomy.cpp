@@ -32,6 +32,7 @@ void GameManager::BuyFuel() {
 void GameManager::BuyBeamsForLevel(int level) {
     std::string* r = record(level);
     if (!r) return;
+    auto batch = saveTogether();
     coins -= kBeamPackPrice;
     int bought = LevelRecord::boughtBeams(*r) + kBeamPackSize;
     if (bought > kMostBoughtBeams - 1) bought = kMostBoughtBeams;
@@ -42,6 +43,7 @@ void GameManager::BuyBeamsForLevel(int level) {
 }
 
 void GameManager::ClaimBonus() {
+    auto batch = saveTogether();
     coins += kBonusCoins;
     setGameDataDouble("nextBonusMins", GetSystemTimeinMins() + kBonusEveryMins);
     SaveGameLooseVars();

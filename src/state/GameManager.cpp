@@ -76,12 +76,24 @@ bool GameManager::readBool(const char* key, bool absent) {
     return store_.has(key) ? store_.getBool(key) : absent;
 }
 
+// A store rebuilt from the entries of damaged files that still read may have
+// lost a layout flag while the progress it stands for is there: a missing
+// flag then counts as set, so that neither a first run nor an upgrade writes
+// over the progress. A flag stored as false stays false.
+bool GameManager::savedFlag(const char* key) {
+    const bool progressKept =
+        store_.recovered() == engine::KeyValueStore::Recovery::Entries && store_.has("allLevelData");
+    return store_.has(key) ? store_.getBool(key) : progressKept;
+}
+
 // --- Saved data ---
 
 void GameManager::LoadGameData() {
     const double now = GetSystemTimeinMins();
+    // Whichever way the start goes, it reaches the file in one write.
+    auto batch = saveTogether();
 
-    if (!getGameDataBoolean("isGameSavedv1")) {
+    if (!savedFlag("isGameSavedv1")) {
         // First run.
         for (std::string& r : levelRecords) r = LevelRecord::fresh();
         LevelRecord::setField(levelRecords[0], LevelRecord::kUnlocked, 1);
@@ -122,7 +134,7 @@ void GameManager::LoadGameData() {
     lastPlayedLevel = getGameDataInt("lastPlayedLevel");
     solutionPath = store_.has("solutionPath") ? getGameDataString("solutionPath") : kDefaultSolutionPath;
 
-    if (!getGameDataBoolean("isGameSavedv3")) {
+    if (!savedFlag("isGameSavedv3")) {
         // Upgrade from the layout that kept only stars, one key per level.
         for (std::string& r : levelRecords) r = LevelRecord::fresh();
         for (int n = 1; n <= kLevelCount; ++n) {
@@ -168,7 +180,7 @@ void GameManager::LoadGameData() {
 
     if (getGameDataDouble("nextBonusMins") < now) bonusAvailable = true;
 
-    if (!getGameDataBoolean("isGameSavedv3_1")) {
+    if (!savedFlag("isGameSavedv3_1")) {
         if (currentLevel > 17) runConstructionSwap();
         setGameDataBoolean("isGameSavedv3_1", true);
     }
@@ -195,6 +207,7 @@ void GameManager::runConstructionSwap() {
 }
 
 void GameManager::SaveGameLooseVars() {
+    auto batch = saveTogether();
     keepValuesInRange();
     setGameDataInt("currentLevel", currentLevel);
     setGameDataInt("lastPlayedLevel", lastPlayedLevel);
@@ -245,6 +258,7 @@ void GameManager::UnHideSolution(int level) {
 void GameManager::UnlockSolution(int level) {
     std::string* r = record(level);
     if (!r) return;
+    auto batch = saveTogether();
     coins -= 20;
     LevelRecord::setField(*r, LevelRecord::kSolution, 2);
     SaveAllLevels();
@@ -253,6 +267,8 @@ void GameManager::UnlockSolution(int level) {
 
 void GameManager::updateLevelData(int index, int stars) {
     if (index < 0 || index >= kLevelCount) return;
+    // The record and the unlock it brings are one write.
+    auto batch = saveTogether();
     // Every improvement fills the tank.
     fuel = kFullTank;
     if (stars > 0) {

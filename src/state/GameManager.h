@@ -6,11 +6,8 @@
 
 #include <string>
 
+#include "engine/store.h"
 #include "level/LevelCatalogue.h"
-
-namespace engine {
-class KeyValueStore;
-}
 
 class GameManager {
 public:
@@ -55,7 +52,8 @@ public:
     bool freeCoinsPending = false;
     bool bonusAvailable = false;
 
-    // --- Store wrappers; every setter flushes at once ---
+    // --- Store wrappers; every setter flushes at once, or at the end of the
+    // operation it belongs to (see saveTogether) ---
     int getGameDataInt(const char* key);
     void setGameDataInt(const char* key, int value);
     double getGameDataDouble(const char* key);
@@ -64,6 +62,10 @@ public:
     void setGameDataBoolean(const char* key, bool value);
     std::string getGameDataString(const char* key);
     void setGameDataString(const char* key, const std::string& value);
+
+    // Holds the flushes of the changes that make up one operation (a
+    // purchase, a level won) back to one, written when it goes out of scope.
+    [[nodiscard]] engine::KeyValueStore::Batch saveTogether() { return engine::KeyValueStore::Batch(store_); }
 
     // --- Saved data ---
     void LoadGameData();
@@ -114,6 +116,7 @@ public:
 private:
     std::string* record(int level);  // 1-based; null outside 1..50
     bool readBool(const char* key, bool absent);
+    bool savedFlag(const char* key);
     // Damaged saved values brought back into their ranges, stored so, and
     // said once on stderr.
     void repairLoadedValues();

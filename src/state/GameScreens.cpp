@@ -14,8 +14,11 @@ void GameManager::SwitchState(int state) {
     engine::Director& director = engine::Director::instance();
     if (state == kMenuScreen) {
         // The fuel clock must survive the app being killed on the menu.
-        setGameDataDouble("currentFuel", fuel);
-        setGameDataDouble("fuelTime", fuelTime);
+        {
+            auto batch = saveTogether();
+            setGameDataDouble("currentFuel", fuel);
+            setGameDataDouble("fuelTime", fuelTime);
+        }
         if (engine::Scene* menu = screens::createMenuScene())
             director.replaceScene(menu, kSlideSeconds, engine::SlideFrom::Left);
     } else if (state == kGameScreen) {

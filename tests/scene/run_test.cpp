@@ -2,7 +2,9 @@
 
 #include "camera/PanZoomLayer.h"
 #include "physics/Conn.h"
+#include "engine/store.h"
 #include "platform/NativeUtils.h"
+#include "scene/LevelRun.h"
 #include "vehicles/Vehicle.h"
 #include "scene_fixture.h"
 
@@ -60,6 +62,26 @@ TEST_F(SceneTest, AWinThatDoesNotImproveTheStarsLeavesTheRecord) {
     // The back key while the result shows does nothing.
     game->onKeyReleased({engine::KeyCode::Back});
     EXPECT_EQ(game->sceneMode, 2);
+}
+
+// The first win of a level: its stars, the next level's unlock and the
+// winning construction reach the file in one write.
+TEST_F(SceneTest, AWonLevelIsOneWrite) {
+    engine::KeyValueStore& store = engine::KeyValueStore::shared();
+    GameScene* game = open(1);
+    ASSERT_NE(game, nullptr);
+    takeOverForPlay(game);
+    game->addObject(WoodBeam, b2Vec2(12, 6), b2Vec2(9, 9), true, false);
+    game->ActionPlay(nullptr);
+    ASSERT_EQ(game->sceneMode, 0);
+    const size_t before = store.fileWrites();
+    for (int i = 0; i < 600 && game->sceneMode == 0; ++i) engine::Director::instance().mainLoop(1.0f / 60.0f);
+    ASSERT_EQ(game->sceneMode, 2);
+    EXPECT_EQ(store.fileWrites() - before, 1u);
+    engine::KeyValueStore disk(store.path());
+    EXPECT_EQ(disk.getString("allLevelData").substr(0, 10), "3100001000");
+    EXPECT_EQ(disk.getInt("currentLevel"), 1);
+    EXPECT_EQ(disk.getString("LevelData_1"), "12060909:END");
 }
 
 TEST_F(SceneTest, TwelveStoppedRunsRevealTheSolution) {

@@ -19,6 +19,7 @@ protected:
         gm->resetSavedData();
         gm->LoadGameData();
         // A new game has no constructions either.
+        auto batch = gm->saveTogether();
         for (int level = 1; level <= 50; ++level)
             gm->setGameDataString(("LevelData_" + std::to_string(level)).c_str(), "");
     }

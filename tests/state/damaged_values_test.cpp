@@ -92,3 +92,37 @@ TEST_F(DamagedValues, CannotGiveFreeTriesOrWrapTheCoins) {
     EXPECT_EQ(gm.coins, 0);
     EXPECT_EQ(onDisk().getInt("currentCoins"), 0);
 }
+
+// A file rebuilt from the entries that still read may have lost the flags
+// that say which layout it is in: the progress it holds is kept all the same.
+TEST_F(DamagedValues, ProgressRecoveredWithoutItsFlagsIsKept) {
+    GameManager& first = launch();
+    first.updateLevelData(0, 3);
+    first.updateLevelData(1, 2);
+    first.coins = 40;
+    first.SaveGameLooseVars();
+    store.reset();
+    game.reset();
+    // Both the file and its backup lose their flag lines and their end lines.
+    for (const std::string& path : {dir.file("settings.store"), dir.file("settings.store.backup")}) {
+        std::string text = engine::Files::readFile(path).value_or("");
+        std::string kept;
+        size_t pos = 0;
+        while (pos < text.size()) {
+            size_t eol = text.find('\n', pos);
+            std::string line = text.substr(pos, eol - pos + 1);
+            pos = eol + 1;
+            if (line.find("isGameSaved") == std::string::npos && line.rfind("end ", 0) != 0) kept += line;
+        }
+        ASSERT_TRUE(engine::Files::writeFileAtomic(path, kept));
+    }
+    testing::internal::CaptureStderr();
+    GameManager& gm = launch();
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(store->recovered(), engine::KeyValueStore::Recovery::Entries) << err;
+    EXPECT_EQ(gm.levelRecords[0], "31000");
+    EXPECT_EQ(gm.levelRecords[1], "21000");
+    EXPECT_EQ(gm.levelRecords[2], "01000");
+    EXPECT_EQ(gm.coins, 40);
+    EXPECT_EQ(gm.currentLevel, 2);
+}
