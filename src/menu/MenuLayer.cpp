@@ -11,6 +11,7 @@
 #include "level/LevelCatalogue.h"
 #include "level/LevelRecord.h"
 #include "menu/MenuWidgets.h"
+#include "ui/BreakReport.h"
 #include "ui/GameText.h"
 #include "platform/LocalizationManager.h"
 #include "platform/NativeUtils.h"
@@ -28,6 +29,7 @@ namespace {
 const float kStarsY = 82.0f;
 const float kStarSpacing = 175.0f;
 const float kNameY = 220.0f;
+const float kNoteY = 350.0f;
 const float kEdgeGap = 12.0f;
 
 bool firstTimePlayer(GameManager* gm) { return gm->GetStarsForLevel(1) == 0 && gm->pendingWinStars == 0; }
@@ -173,6 +175,8 @@ void MenuLayer::LoadUI(float) {
 
 void MenuLayer::UpdateScreen() {
     GameManager* gm = GameManager::MyApplication();
+    // A note about the level left behind does not stay for the next one.
+    removeChildByTag(kNoteTag, true);
     if (auto* name = dynamic_cast<engine::Label*>(getChildByTag(kNameLabelTag)))
         name->setString(LevelCatalogue::stageName(selectedLevel));
     if (auto* number = dynamic_cast<engine::Label*>(getChildByTag(kNumberLabelTag)))
@@ -210,14 +214,17 @@ void MenuLayer::prev(engine::Node*) {
 void MenuLayer::callPlay(engine::Node*) {
     if (popupOpen || leaving) return;
     GameManager* gm = GameManager::MyApplication();
+    LocalizationManager* texts = LocalizationManager::GetInstance();
     if (!isUnlocked(gm, selectedLevel)) {
         gm->PlayGameSound("incorrect.mp3");
+        // Levels open one after the other: winning the one before opens this one.
+        showNote(fillText(texts->GetLocalizedString("LockedLevel"), {{"level", std::to_string(selectedLevel - 1)}}));
         return;
     }
     // A level whose bridge site is not built yet: say so and stay.
     if (levelDescriptionText(selectedLevel).empty()) {
         gm->PlayGameSound("incorrect.mp3");
-        showComingSoon();
+        showNote(texts->GetLocalizedString("ComingSoon"));
         return;
     }
     leaving = true;
@@ -228,15 +235,21 @@ void MenuLayer::callPlay(engine::Node*) {
     scheduleOnce([this](float dt) { DelayedSceneSwitch(dt); }, 0.3f, "DelayedSceneSwitch");
 }
 
-void MenuLayer::showComingSoon() {
-    removeChildByTag(kComingSoonTag, true);
+void MenuLayer::showNote(const std::string& text) {
+    removeChildByTag(kNoteTag, true);
     const engine::Size visible = engine::Director::instance().getVisibleSize();
-    engine::Label* note = gametext::caption(LocalizationManager::GetInstance()->GetLocalizedString("ComingSoon"), 40,
-                                            {visible.width, 50}, kCentre, kMiddle);
-    note->setPosition(visible.width / 2, visible.height / 2 - 90);
-    addChild(note, 50, kComingSoonTag);
-    note->runAction(engine::sequence(engine::delayTime(2.0f), engine::fadeOut(0.5f),
-                                     engine::callFunc([note] { note->removeFromParent(); })));
+    // Between the level number and its name, in a band of its own, in cream
+    // rather than the name's blue, so the two never read as one.
+    auto* band = engine::LayerColor::create({23, 38, 58, 200}, visible.width, 56);
+    band->setPosition(0, kNoteY - 28);
+    band->setCascadeOpacityEnabled(true);
+    engine::Label* note = gametext::caption(text, 30, {visible.width - 40, 56}, kCentre, kMiddle);
+    note->setTextColor({253, 246, 227});
+    note->setPosition(visible.width / 2, 28);
+    band->addChild(note);
+    addChild(band, 50, kNoteTag);
+    band->runAction(engine::sequence(engine::delayTime(2.0f), engine::fadeOut(0.5f),
+                                     engine::callFunc([band] { band->removeFromParent(); })));
 }
 
 void MenuLayer::DelayedSceneSwitch(float) {

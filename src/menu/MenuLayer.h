@@ -21,7 +21,7 @@ public:
     static constexpr int kNameLabelTag = 1201;
     static constexpr int kNextNameLabelTag = 1202;
     static constexpr int kHintArrowTag = 1044;
-    static constexpr int kComingSoonTag = 1203;
+    static constexpr int kNoteTag = 1203;  // a short line saying why play did nothing
 
     // A new scene holding one new level-select screen.
     static engine::Scene* createScene();
@@ -39,7 +39,9 @@ public:
     void prev(engine::Node* sender);
     void callPlay(engine::Node* sender);
     // A short note over the carousel: this level cannot be played yet.
-    void showComingSoon();
+    // Shows `text` in its own place under the level number, on a dark band;
+    // it fades after two seconds and goes at once when the carousel moves.
+    void showNote(const std::string& text);
     void share(engine::Node* sender);
     void sound_item_clicked(engine::Node* sender);
     void HideAllButtons();

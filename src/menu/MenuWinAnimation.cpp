@@ -88,6 +88,8 @@ void MenuLayer::AnimOver(float) {
     if (auto* leavingName = dynamic_cast<engine::Label*>(name))
         leavingName->setString(LevelCatalogue::stageName(wonLevel));
     AddMenu();
+    // Level 1's first star brings the counter now, not on the next visit.
+    if (gm->GetStarsForLevel(1) >= 1) AddCoinsMenu();
     gm->pendingWinStars = 0;
     gm->setGameDataInt("currentCoins", gm->coins);
 }

@@ -4,6 +4,7 @@
 #include "LevelDescriptions.h"
 #include "level/LevelCatalogue.h"
 #include "menu_fixture.h"
+#include "platform/LocalizationManager.h"
 #include "scene/GameScene.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST_F(MenuTest, APlayerWithAStarGetsTheArrowsShareAndCoinsButNoHint) {
     EXPECT_EQ(menu->coinButton->getPosition(), engine::Vec2(12 + coin.width / 2, 17 + coin.height / 2));
 }
 
-TEST_F(MenuTest, PlayOnALockedLevelOnlySaysNo) {
+TEST_F(MenuTest, PlayOnALockedLevelSaysWhatOpensItAndStays) {
     setProgress({3});
     MenuLayer* menu = open();
     ASSERT_NE(menu, nullptr);
@@ -78,6 +79,22 @@ TEST_F(MenuTest, PlayOnALockedLevelOnlySaysNo) {
     EXPECT_EQ(running(), menu) << "no game screen";
     EXPECT_EQ(menu->playButton->getPosition(), playAt) << "the controls stay";
     EXPECT_EQ(gm->lastPlayedLevel, 0);
+
+    // The note names the level to win, in a place of its own.
+    engine::Node* note = menu->getChildByTag(MenuLayer::kNoteTag);
+    ASSERT_NE(note, nullptr);
+    ASSERT_EQ(note->getChildren().size(), 1u);
+    auto* line = dynamic_cast<engine::Label*>(note->getChildren()[0]);
+    ASSERT_NE(line, nullptr);
+    std::string expected = LocalizationManager::GetInstance()->GetLocalizedString("LockedLevel");
+    if (size_t at = expected.find("{level}"); at != std::string::npos) expected.replace(at, 7, "2");
+    EXPECT_EQ(line->getString(), expected);
+    const engine::Rect name = menu->getChildByTag(MenuLayer::kNameLabelTag)->getBoundingBox();
+    const engine::Rect band = note->getBoundingBox();
+    EXPECT_TRUE(band.getMinY() >= name.getMaxY() || band.getMaxY() <= name.getMinY()) << "apart from the name";
+    // Browsing on takes the note away at once.
+    menu->next(nullptr);
+    EXPECT_EQ(menu->getChildByTag(MenuLayer::kNoteTag), nullptr);
 }
 
 TEST_F(MenuTest, PlayOnALevelNotBuiltYetSaysSoAndStays) {
@@ -98,11 +115,11 @@ TEST_F(MenuTest, PlayOnALevelNotBuiltYetSaysSoAndStays) {
     tapAt({1024 - 60, 60});
     advance(0.5);
     EXPECT_EQ(effects(), std::vector<std::string>{"incorrect.mp3"});
-    EXPECT_NE(menu->getChildByTag(MenuLayer::kComingSoonTag), nullptr) << "the player is told why";
+    EXPECT_NE(menu->getChildByTag(MenuLayer::kNoteTag), nullptr) << "the player is told why";
     advance(3.0);
     EXPECT_EQ(running(), menu) << "no game screen";
     EXPECT_EQ(menu->playButton->getPosition(), playAt) << "the controls stay";
-    EXPECT_EQ(menu->getChildByTag(MenuLayer::kComingSoonTag), nullptr) << "the note goes again";
+    EXPECT_EQ(menu->getChildByTag(MenuLayer::kNoteTag), nullptr) << "the note goes again";
 }
 
 TEST_F(MenuTest, TheArrowsWrapAroundAtBothEnds) {

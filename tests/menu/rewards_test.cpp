@@ -52,7 +52,7 @@ TEST_F(WinTest, AFirstWinOnLevelOneGrowsTheStarsWithTheirSoundsAndPaysNothing) {
     MenuLayer* menu = open(0.55);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->selectedLevel, 1);
-    EXPECT_EQ(menu->coinButton, nullptr) << "the counter comes with the next visit";
+    EXPECT_EQ(menu->coinButton, nullptr) << "no counter while the first stars grow";
     for (engine::Sprite* s : menu->stars) {
         EXPECT_TRUE(s->isVisible());
         EXPECT_FLOAT_EQ(s->getScale(), 0.0f);
@@ -73,8 +73,14 @@ TEST_F(WinTest, AFirstWinOnLevelOneGrowsTheStarsWithTheirSoundsAndPaysNothing) {
     EXPECT_EQ(gm->getGameDataInt("currentCoins"), 4);
     ASSERT_NE(menu->playButton, nullptr);
     EXPECT_TRUE(menu->topMenu->isVisible());
+    // The counter comes as the carousel moves on, not only on the next visit.
+    ASSERT_NE(menu->coinButton, nullptr);
+    ASSERT_NE(menu->coinCountLabel, nullptr);
+    EXPECT_EQ(menu->coinCountLabel->getString(), "4");
+    advance(0.5);
+    EXPECT_TRUE(menu->coinButton->isVisible());
+    EXPECT_GT(menu->coinButton->getPositionX(), 0) << "slid in";
 
-    // The next visit brings the counter.
     menu = open();
     ASSERT_NE(menu, nullptr);
     EXPECT_NE(menu->coinButton, nullptr);
