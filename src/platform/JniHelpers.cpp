@@ -1,5 +1,6 @@
 #include "platform/JniHelpers.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/JavaHost.h"
@@ -95,7 +96,7 @@ std::string JniHelpers::jstring2string(JNIEnv* env, jstring text) {
     jsize length = env->GetStringLength(text);
     const jchar* chars = env->GetStringChars(text, nullptr);
     if (!chars) {
-        env->ExceptionClear();
+        clearException(env, "a text from Java cannot be read");
         return "";
     }
     std::string out;
@@ -114,17 +115,32 @@ std::string JniHelpers::jstring2string(JNIEnv* env, jstring text) {
     return out;
 }
 
+bool JniHelpers::clearException(JNIEnv* env, const std::string& what) {
+    if (!env || !env->ExceptionCheck()) return false;
+    std::fprintf(stderr, "spanwright: %s:\n", what.c_str());
+    env->ExceptionDescribe();
+    env->ExceptionClear();
+    return true;
+}
+
 jstring JniHelpers::newString(JNIEnv* env, const std::string& utf8) {
     std::u16string units = utf8ToUtf16(utf8);
-    return env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+    if (units.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
+    jstring s = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+    if (clearException(env, "a text of " + std::to_string(units.size()) + " characters cannot be passed to Java")) {
+        return nullptr;
+    }
+    return s;
 }
 
 jbyteArray JniHelpers::newByteArray(JNIEnv* env, const std::string& bytes) {
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
     jbyteArray array = env->NewByteArray(static_cast<jsize>(bytes.size()));
     if (array && !bytes.empty()) {
         env->SetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()),
                                 reinterpret_cast<const jbyte*>(bytes.data()));
     }
+    if (clearException(env, std::to_string(bytes.size()) + " bytes cannot be passed to Java")) return nullptr;
     return array;
 }
 
@@ -147,22 +163,19 @@ JniHelpers::Call::~Call() {
 }
 
 bool JniHelpers::Call::finish() {
-    JNIEnv* env = info_.env;
-    if (!env->ExceptionCheck()) return true;
-    std::fprintf(stderr, "spanwright: the Java method %s failed:\n", where_.c_str());
-    env->ExceptionDescribe();
-    env->ExceptionClear();
-    return false;
+    return !clearException(info_.env, "the Java method " + where_ + " failed");
 }
 
 jvalue JniHelpers::Call::toJava(const std::string& s) {
     jvalue v;
-    v.l = newString(info_.env, s);
+    v.l = argumentsFailed_ ? nullptr : newString(info_.env, s);
+    if (!v.l) argumentsFailed_ = true;
     return v;
 }
 
 jvalue JniHelpers::Call::toJava(const JniBytes& b) {
     jvalue v;
-    v.l = newByteArray(info_.env, b.bytes);
+    v.l = argumentsFailed_ ? nullptr : newByteArray(info_.env, b.bytes);
+    if (!v.l) argumentsFailed_ = true;
     return v;
 }

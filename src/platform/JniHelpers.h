@@ -1,9 +1,11 @@
 #pragma once
 // Calls of static Java methods, looked up by class, name and signature on
 // every call. A missing class or method calls nothing and gives 0, false or
-// "", and any Java exception is cleared, so a call never leaves the JVM in a
-// failed state. Texts go to Java as new strings and come back as UTF-8; every
-// local reference is released before the call returns.
+// "", and any Java exception is reported and cleared before the next JNI
+// call, so a call never leaves the JVM in a failed state. An argument Java
+// cannot hold (a text too large for its heap) calls nothing. Texts go to
+// Java as new strings and come back as UTF-8; every local reference is
+// released before the call returns.
 
 #include <jni.h>
 
@@ -29,16 +31,24 @@ public:
                                     const char* signature);
 
     // UTF-16 of Java to UTF-8, and back. Bad UTF-8 bytes become U+FFFD.
+    // A string or array Java cannot make (its heap is full) gives null, with
+    // the exception reported and cleared.
     static std::string jstring2string(JNIEnv* env, jstring text);
     static jstring newString(JNIEnv* env, const std::string& utf8);
     static jbyteArray newByteArray(JNIEnv* env, const std::string& bytes);
+
+    // Reports a pending Java exception on stderr under `what` and clears it,
+    // so the next JNI call is a legal one. False when none was pending.
+    static bool clearException(JNIEnv* env, const std::string& what);
 
     template <typename... Args>
     static void callStaticVoidMethod(const char* className, const char* methodName, const char* signature,
                                      const Args&... args) {
         Call call(className, methodName, signature);
         if (!call.ok()) return;
-        call.env()->CallStaticVoidMethodA(call.cls(), call.method(), call.args(args...));
+        const jvalue* values = call.args(args...);
+        if (call.argumentsFailed()) return;
+        call.env()->CallStaticVoidMethodA(call.cls(), call.method(), values);
         call.finish();
     }
 
@@ -47,7 +57,9 @@ public:
                                         const Args&... args) {
         Call call(className, methodName, signature);
         if (!call.ok()) return false;
-        jboolean r = call.env()->CallStaticBooleanMethodA(call.cls(), call.method(), call.args(args...));
+        const jvalue* values = call.args(args...);
+        if (call.argumentsFailed()) return false;
+        jboolean r = call.env()->CallStaticBooleanMethodA(call.cls(), call.method(), values);
         return call.finish() && r == JNI_TRUE;
     }
 
@@ -56,7 +68,9 @@ public:
                                    const Args&... args) {
         Call call(className, methodName, signature);
         if (!call.ok()) return 0;
-        jint r = call.env()->CallStaticIntMethodA(call.cls(), call.method(), call.args(args...));
+        const jvalue* values = call.args(args...);
+        if (call.argumentsFailed()) return 0;
+        jint r = call.env()->CallStaticIntMethodA(call.cls(), call.method(), values);
         return call.finish() ? r : 0;
     }
 
@@ -66,7 +80,9 @@ public:
                                               const Args&... args) {
         Call call(className, methodName, signature);
         if (!call.ok()) return "";
-        jobject r = call.env()->CallStaticObjectMethodA(call.cls(), call.method(), call.args(args...));
+        const jvalue* values = call.args(args...);
+        if (call.argumentsFailed()) return "";
+        jobject r = call.env()->CallStaticObjectMethodA(call.cls(), call.method(), values);
         if (!call.finish()) return "";
         return jstring2string(call.env(), static_cast<jstring>(r));
     }
@@ -92,6 +108,8 @@ private:
             (values_.push_back(toJava(args)), ...);
             return values_.empty() ? nullptr : values_.data();
         }
+        // An argument Java could not hold: the method must not be called.
+        bool argumentsFailed() const { return argumentsFailed_; }
         // False, with the exception reported and cleared, when the method threw.
         bool finish();
 
@@ -109,6 +127,7 @@ private:
 
         JniMethodInfo info_;
         bool framePushed_ = false;
+        bool argumentsFailed_ = false;  // a Java string or array could not be made
         std::string where_;
         std::vector<jvalue> values_;
     };

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -131,6 +132,37 @@ TEST(JniBridge, AMethodThatThrowsGivesTheDefaultAndTheNextCallWorks) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("JniProbe.fails"), std::string::npos) << err;
     EXPECT_FALSE(JniHelpers::getEnv()->ExceptionCheck());
+    EXPECT_EQ(JniHelpers::callStaticIntMethod(kProbe, "answer", "()I"), 42);
+}
+
+// A text too large for the JVM's heap: NewString fails with an
+// OutOfMemoryError pending. It is reported and cleared before any other JNI
+// call, and the method is not called with a missing argument.
+TEST(JniBridge, AnArgumentJavaCannotHoldCallsNothingAndLeavesNoException) {
+    const std::string huge(48u << 20, 'x');  // 96 MiB as UTF-16, over the 64 MiB heap
+    const int before = JniHelpers::callStaticIntMethod(kProbe, "callCount", "()I");
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+    } cases[] = {
+        {"text", [&] { JniHelpers::callStaticVoidMethod(kProbe, "take", "(Ljava/lang/String;J)V", huge, 1LL); }},
+        {"text, then another", [&] {
+             JniHelpers::callStaticVoidMethod(kProbe, "takeInt", "(Ljava/lang/String;I)V", huge, 5);
+         }},
+        {"bytes", [&] {
+             EXPECT_EQ(JniHelpers::callStaticStringMethod(kProbe, "hexOf", "([B)Ljava/lang/String;",
+                                                          JniBytes{std::string(80u << 20, 'y')}),
+                       "");
+         }},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        c.call();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("OutOfMemoryError"), std::string::npos) << c.what << ": reported\n" << err;
+        EXPECT_FALSE(JniHelpers::getEnv()->ExceptionCheck()) << c.what;
+        EXPECT_EQ(JniHelpers::callStaticIntMethod(kProbe, "callCount", "()I"), before) << c.what << ": not called";
+    }
     EXPECT_EQ(JniHelpers::callStaticIntMethod(kProbe, "answer", "()I"), 42);
 }
 
