@@ -181,12 +181,14 @@ public:
         return false;
     }
 
-    void generation() {
-        const std::vector<std::vector<GridBeam>> candidates = propose();
+    // False when there was nothing left to try.
+    bool generation() {
+        std::vector<std::vector<GridBeam>> candidates = propose();
         if (candidates.empty()) {
-            // Every neighbour has been played: walk on from the cheapest.
+            // Every neighbour found has been played: walk on from the cheapest.
             restart();
-            return;
+            candidates = propose();
+            if (candidates.empty()) return false;
         }
         const std::vector<Evaluated> played = play(candidates);
         const Evaluated* cheaper = nullptr;
@@ -201,13 +203,12 @@ public:
         if (cheaper) {
             moveTo(*cheaper);
             sinceBetter_ = 0;
-            return;
-        }
-        if (++sinceBetter_ > kPatience) {
+        } else if (++sinceBetter_ > kPatience) {
             restart();
-            return;
+        } else if (!level.empty()) {
+            moveTo(*level[rng_.below(level.size())]);
         }
-        if (!level.empty()) moveTo(*level[rng_.below(level.size())]);
+        return true;
     }
 
     void moveTo(const Evaluated& e) {
@@ -301,7 +302,10 @@ CheapestReport findCheapestWin(const CheapestOptions& options, WorkerPool& pool)
                                     : elapsed() + lastGeneration > options.budgetSeconds)
             break;
         const double before = elapsed();
-        search.generation();
+        if (!search.generation()) {
+            report.exhausted = true;
+            break;
+        }
         ++report.generations;
         lastGeneration = elapsed() - before;
     }

@@ -46,6 +46,7 @@ struct CheapestReport {
     long generations = 0;
     long runs = 0;
     long timeouts = 0;  // counted as losses
+    bool exhausted = false;  // stopped before the budget: no neighbour left untried
     double wallSeconds = 0.0;
 };
 
