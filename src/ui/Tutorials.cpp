@@ -221,16 +221,18 @@ void GameScene::HandleTutorialTouch(const engine::Touches& touches) {
         break;
     case 2: {
         // Above the undo button where it comes to rest, even mid-slide.
+        // The caption sits low enough that the arrow above it never runs
+        // through it.
         const float undoY = undoButton->getContentSize().height / 2 + 12;
-        moveText(this, kTopTextTag, {W / 2, undoY + 100});
+        moveText(this, kTopTextTag, {W / 2, undoY + 70});
         setText(this, kTopTextTag, texts->GetLocalizedString("tut2_step4"));
         if (tutorialBottomStrip) tutorialBottomStrip->setPosition(0, -100);
-        pointArrow(this, {9 * p, 4 * p}, 180);
+        pointArrow(this, {9 * p, 4 * p + 20}, 180);
         break;
     }
     case 3:
         setText(this, kTopTextTag, texts->GetLocalizedString("tut2_step5"));
-        pointArrow(this, {12 * p, 4 * p}, 180);
+        pointArrow(this, {12 * p, 4 * p + 20}, 180);
         break;
     case 4:
         setText(this, kTopTextTag, texts->GetLocalizedString("tut2_step6"));

@@ -57,8 +57,8 @@ TEST_F(TutorialTwo, WalksItsStepsFromTheCounterToOrdinaryBuilding) {
     } steps[] = {
         {"tut2_step2", {W / 2, 60}, {W / 2, H - 60}, {deleteX, 60}, 90},
         {"tut2_step3", {W / 2 + 120, 60}, {W / 2, H - 60}, {deleteX + 100, 60}, 90},
-        {"tut2_step4", {W / 2, undoY + 100}, {W / 2, H - 60}, {9 * p, 4 * p}, 180},
-        {"tut2_step5", {W / 2, undoY + 100}, {W / 2, H - 60}, {12 * p, 4 * p}, 180},
+        {"tut2_step4", {W / 2, undoY + 70}, {W / 2, H - 60}, {9 * p, 4 * p + 20}, 180},
+        {"tut2_step5", {W / 2, undoY + 70}, {W / 2, H - 60}, {12 * p, 4 * p + 20}, 180},
     };
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -72,6 +72,10 @@ TEST_F(TutorialTwo, WalksItsStepsFromTheCounterToOrdinaryBuilding) {
         EXPECT_EQ(arrow()->getPosition(), s.arrowAt);
         EXPECT_EQ(arrow()->getRotation(), s.arrowRotation);
         EXPECT_TRUE(arrow()->isVisible());
+        // An arrow pointing up from below its caption stays clear of it.
+        if (s.arrowRotation == 180) {
+            EXPECT_GT(arrow()->getBoundingBox().getMinY(), label(1041)->getBoundingBox().getMaxY());
+        }
     }
     EXPECT_EQ(game->undoButton->getPositionY(), undoY) << "undo came on at the first tap";
     EXPECT_EQ(game->deleteButton->getPositionY(), game->deleteButton->getContentSize().height / 2 + 12);
