@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-#include <locale.h>
-
 namespace testsupport {
 
 inline const char* const kGermanLocale = "de_DE.UTF-8";
@@ -19,12 +17,15 @@ inline std::string makeGermanLocale(const std::string& folder) {
     const std::string command = "localedef -i de_DE -f UTF-8 '" + folder + "/" + kGermanLocale + "' >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     ::setenv("LOCPATH", folder.c_str(), 1);
-    locale_t german = newlocale(LC_ALL_MASK, kGermanLocale, static_cast<locale_t>(nullptr));
-    if (!german) {
+    // Tried with setlocale: glibc's newlocale keeps a copy of LOCPATH for good.
+    const char* current = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string before = current ? current : "C";
+    const bool usable = std::setlocale(LC_NUMERIC, kGermanLocale) != nullptr;
+    std::setlocale(LC_NUMERIC, before.c_str());
+    if (!usable) {
         return "localedef could not build a German locale (exit status " + std::to_string(status) +
                "; it needs the locales package's de_DE source)";
     }
-    freelocale(german);
     return "";
 }
 
