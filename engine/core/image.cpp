@@ -1,5 +1,8 @@
 #include "engine/image.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <png.h>
 
 #include "engine/files.h"
@@ -36,6 +39,33 @@ bool decodeImage(std::string_view bytes, RgbImage& out, std::string* error) {
     png_image_free(&image);
     out = std::move(result);
     return true;
+}
+
+RgbImage fitWithin(const RgbImage& image, int maxWidth, int maxHeight) {
+    const int w = image.width, h = image.height;
+    if (w <= 0 || h <= 0 || (w <= maxWidth && h <= maxHeight) || maxWidth <= 0 || maxHeight <= 0) return image;
+    const double scale = std::min(double(maxWidth) / w, double(maxHeight) / h);
+    RgbImage out;
+    out.width = std::clamp(static_cast<int>(std::lround(w * scale)), 1, maxWidth);
+    out.height = std::clamp(static_cast<int>(std::lround(h * scale)), 1, maxHeight);
+    out.pixels.resize(size_t(out.width) * size_t(out.height) * 3);
+    for (int y = 0; y < out.height; ++y) {
+        // The source rows and columns this pixel covers: at least one each.
+        const int y0 = int(int64_t(y) * h / out.height), y1 = std::max(y0 + 1, int(int64_t(y + 1) * h / out.height));
+        for (int x = 0; x < out.width; ++x) {
+            const int x0 = int(int64_t(x) * w / out.width), x1 = std::max(x0 + 1, int(int64_t(x + 1) * w / out.width));
+            uint64_t sum[3] = {0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy) {
+                const uint8_t* row = image.pixels.data() + (size_t(sy) * size_t(w) + size_t(x0)) * 3;
+                for (int sx = x0; sx < x1; ++sx, row += 3)
+                    for (int c = 0; c < 3; ++c) sum[c] += row[c];
+            }
+            const uint64_t n = uint64_t(y1 - y0) * uint64_t(x1 - x0);
+            uint8_t* to = out.pixels.data() + (size_t(y) * size_t(out.width) + size_t(x)) * 3;
+            for (int c = 0; c < 3; ++c) to[c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+        }
+    }
+    return out;
 }
 
 bool encodePng(const RgbImage& rgb, std::string& out, std::string* error) {

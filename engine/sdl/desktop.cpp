@@ -13,6 +13,7 @@
 
 #include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/http.h"
 #include "engine/sdl/input.h"
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/text_raster.h"
@@ -240,6 +241,8 @@ void Session::shutdown(bool launched) {
         if (options_.onLifecycle) options_.onLifecycle("quit");
         app_.applicationWillTerminate();
     }
+    // No worker may still be running while the program takes itself down.
+    HttpClient::instance().shutdown();
     Director::instance().end();
     // Screens save as they exit; what they wrote reaches the disk now.
     if (launched) KeyValueStore::shared().flush();

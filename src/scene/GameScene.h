@@ -342,6 +342,9 @@ public:
     void ShowSolutionLoading(const char* textKey);
     // The viewer for a saved picture; false when there is no readable one.
     bool ShowSolutionViewer(const std::string& picturePath);
+    // After a failed download: the picture could not be loaded, and trying
+    // again is free.
+    void ShowSolutionNotLoaded();
     void downLoadImage(int level);
     void onImageDownLoaded(engine::HttpClient* client, engine::HttpResponse* response);
 

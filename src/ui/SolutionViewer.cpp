@@ -6,7 +6,6 @@
 
 #include "engine/files.h"
 #include "engine/http.h"
-#include "engine/image.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
@@ -22,6 +21,11 @@ const int kPopupTag = 1040;
 const int kPopupZ = 207;
 const int kSolutionPrice = 20;
 const engine::Color3B kWhite(255, 255, 255);
+// The viewer shows a picture in at most 840 x 320 of the design area; twice
+// that keeps it sharp in a window of twice the design size, and a picture
+// that size loads in a moment when it is first drawn.
+const int kLargestPictureWidth = 1680;
+const int kLargestPictureHeight = 640;
 
 std::string text(const char* key) { return LocalizationManager::GetInstance()->GetLocalizedString(key); }
 
@@ -133,6 +137,9 @@ void GameScene::downLoadImage(int level) {
     engine::Node* root = this;
     while (root->getParent()) root = root->getParent();
     request.keepAlive(root);
+    // The worker decodes, shrinks and saves it: a large picture costs the
+    // frames nothing.
+    request.saveAsPicture(solutions::cachePath(set, level), kLargestPictureWidth, kLargestPictureHeight);
     engine::HttpClient::instance().send(std::move(request));
 }
 
@@ -147,15 +154,20 @@ void GameScene::onImageDownLoaded(engine::HttpClient*, engine::HttpResponse* res
             break;
         }
     }
-    if (!response || !response->succeeded || response->responseCode != 200 || !response->request) return;
-
-    engine::RgbImage picture;
-    if (!engine::decodeImage(response->body, picture)) return;
-    const std::string path = engine::Files::dataPath(response->request->getTag());
-    if (!engine::savePng(picture, path)) return;
-
+    const bool pictureSaved = response && response->succeeded && response->responseCode == 200 &&
+                              !response->picturePath.empty();
     // A screen that was left shows nothing; the picture waits in the cache.
     // With a popup already open (another answer's viewer), one is enough.
     if (!isRunning() || isPopupOpen) return;
-    ShowSolutionViewer(path);
+    if (!pictureSaved || !ShowSolutionViewer(response->picturePath)) ShowSolutionNotLoaded();
+}
+
+// The solution stays bought, so pressing again fetches it again for nothing.
+// No buttons: a touch anywhere closes it.
+void GameScene::ShowSolutionNotLoaded() {
+    engine::Sprite* notice = panel(visibleSize);
+    const float W = notice->getContentSize().width, H = notice->getContentSize().height;
+    addLabel(notice, text("SolutionNotLoaded"), 40, {visibleSize.width, 42}, {W / 2, H / 2 + 50});
+    addLabel(notice, text("SolutionTryAgainFree"), 40, {visibleSize.width, 42}, {W / 2, H / 2 - 20});
+    ShowPopup(notice);
 }

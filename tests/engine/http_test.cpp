@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <optional>
 #include <thread>
 
 #include "engine/files.h"
+#include "engine/image.h"
 #include "engine/scene.h"
 #include "engine_fixture.h"
 #include "support/http_server.h"
@@ -306,4 +310,103 @@ TEST_F(HttpTest, AKeptNodeInsideALeftScreenOutlivesItUntilTheCallbackHasRun) {
     EXPECT_EQ(seenChildren, 1);
     frames(1);
     EXPECT_TRUE(panelGone) << "the panel was kept after its callback";
+}
+
+// The worker turns an answer into the picture asked for before the frame
+// loop hears of it; the main thread gets the file, never a body to decode.
+TEST_F(HttpTest, AnAnswerAskedForAsAPictureIsDecodedAndSavedByTheWorker) {
+    ASSERT_TRUE(server.ok());
+    engine::RgbImage wide;
+    wide.width = 100;
+    wide.height = 50;
+    wide.pixels.assign(100 * 50 * 3, 33);
+    std::string png;
+    ASSERT_TRUE(engine::encodePng(wide, png));
+    server.route("/wide.png", {200, png, Mode::Normal, ""});
+    server.route("/page.png", {200, "<html>no picture</html>", Mode::Normal, ""});
+    testsupport::TempFolder folder;
+
+    struct Case {
+        const char* path;
+        bool saved;
+    } cases[] = {{"wide.png", true}, {"page.png", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string file = folder.file(c.path);
+        std::optional<HttpResponse> got;
+        HttpRequest request(server.baseUrl() + c.path, "", [&](HttpClient*, HttpResponse* r) { got = *r; });
+        request.saveAsPicture(file, 40, 40);
+        HttpClient::instance().send(std::move(request));
+        if (c.saved) {
+            // No frame runs, so only the worker can have written it.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!engine::Files::isFile(file) && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(waitAll());
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(got->succeeded, c.saved) << got->error;
+        EXPECT_TRUE(got->body.empty());
+        EXPECT_EQ(engine::Files::isFile(file), c.saved);
+        if (!c.saved) {
+            EXPECT_NE(got->error.find("PNG"), std::string::npos) << got->error;
+            EXPECT_TRUE(got->picturePath.empty());
+            continue;
+        }
+        EXPECT_EQ(got->picturePath, file);
+        engine::RgbImage back;
+        ASSERT_TRUE(engine::decodeImage(engine::Files::readFile(file).value_or(""), back));
+        EXPECT_EQ(back.width, 40);
+        EXPECT_EQ(back.height, 20);
+    }
+}
+
+// At exit every worker is stopped and joined; nothing runs on afterwards,
+// no callback runs into a program taking itself down, and kept nodes go.
+TEST_F(HttpTest, ShutdownStopsAndJoinsEveryWorker) {
+    ASSERT_TRUE(server.ok());
+    server.route("/hang", {200, "", Mode::NeverAnswer, ""});
+    bool destroyed = false, called = false;
+    auto* kept = new WatchedNode(&destroyed);
+    HttpRequest request(server.baseUrl() + "hang", "", [&](HttpClient*, HttpResponse*) { called = true; });
+    request.keepAlive(kept);
+    HttpClient::instance().send(std::move(request));
+    HttpClient::instance().send(HttpRequest(server.baseUrl() + "hang", "", [&](HttpClient*, HttpResponse*) { called = true; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    HttpClient::instance().shutdown();
+    EXPECT_EQ(HttpClient::instance().pendingCount(), 0u);
+    frames(2);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(destroyed) << "the kept node was not let go";
+
+    // The client still works afterwards.
+    server.route("/ok", {200, "fine", Mode::Normal, ""});
+    const auto answer = fetch(server.baseUrl() + "ok");
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->body, "fine");
+}
+
+// A worker blocked where no abort reaches it (opening a pipe that nobody
+// writes) holds the exit for no longer than the timeout.
+TEST_F(HttpTest, ShutdownWaitsForAStuckWorkerNoLongerThanTheTimeout) {
+    testsupport::TempFolder folder;
+    const std::string pipe = folder.file("never-written");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    bool called = false;
+    HttpClient::instance().setTimeout(0.5);
+    HttpClient::instance().send(HttpRequest("file://" + pipe, "", [&](HttpClient*, HttpResponse*) { called = true; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    HttpClient::instance().shutdown();  // it would never return if it waited for the worker
+    EXPECT_EQ(HttpClient::instance().pendingCount(), 0u);
+
+    // The worker ends once the pipe opens; its answer is dropped.
+    const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    for (int i = 0; i < 200; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        frames(1);
+    }
+    EXPECT_FALSE(called);
 }

@@ -119,3 +119,33 @@ TEST(Image, SavedPicturesAreWholeRgbFiles) {
     ASSERT_TRUE(engine::Files::writeFileAtomic(dir.file("a-file"), "x"));
     EXPECT_FALSE(engine::savePng(gradient(3, 3), dir.file("a-file/x.png"), &error));
 }
+
+TEST(Image, LargePicturesShrinkToFitKeepingTheirShape) {
+    struct Case {
+        int width, height, maxWidth, maxHeight;
+        int fittedWidth, fittedHeight;
+    } cases[] = {
+        {4096, 4096, 1680, 640, 640, 640},
+        {2000, 900, 1680, 640, 1422, 640},
+        {3000, 600, 1680, 640, 1680, 336},
+        {64, 36, 1680, 640, 64, 36},      // fits already: kept as it is
+        {1, 4096, 1680, 640, 1, 640},     // never thinner than a pixel
+    };
+    for (const Case& c : cases) {
+        const RgbImage fitted = engine::fitWithin(gradient(c.width, c.height), c.maxWidth, c.maxHeight);
+        EXPECT_EQ(fitted.width, c.fittedWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(fitted.height, c.fittedHeight) << c.width << "x" << c.height;
+        EXPECT_EQ(fitted.pixels.size(), size_t(fitted.width) * size_t(fitted.height) * 3);
+    }
+    EXPECT_EQ(engine::fitWithin(gradient(64, 36), 64, 36).pixels, gradient(64, 36).pixels);
+
+    // Each new pixel is the average of those it covers.
+    RgbImage halves;
+    halves.width = 4;
+    halves.height = 2;
+    for (int y = 0; y < 2; ++y)
+        for (uint8_t v : {0, 10, 200, 250})
+            for (int c = 0; c < 3; ++c) halves.pixels.push_back(v);
+    const RgbImage two = engine::fitWithin(halves, 2, 1);
+    EXPECT_EQ(two.pixels, (std::vector<uint8_t>{5, 5, 5, 225, 225, 225}));
+}

@@ -138,7 +138,7 @@ TEST_F(SolutionViewer, ABoughtSolutionIsFetchedOnceCachedAndShown) {
     EXPECT_EQ(gm->GetSolutionStatus(kLevel), 2);
 }
 
-TEST_F(SolutionViewer, FailedAnswersTakeTheLoadingPanelAwayAndShowNothing) {
+TEST_F(SolutionViewer, AFailedDownloadSaysSoAndTryingAgainIsFree) {
     struct Case {
         const char* what;
         HttpTestServer::Route route;
@@ -150,8 +150,10 @@ TEST_F(SolutionViewer, FailedAnswersTakeTheLoadingPanelAwayAndShowNothing) {
         {"not a picture", {200, "<html>a page, not a picture</html>", Mode::Normal, "", 0}, 20.0},
         {"half a picture", {200, pngBytes(5).substr(0, 40), Mode::Normal, "", 0}, 20.0},
         {"too large", {200, std::string(HttpClient::kMaxBodyBytes + 1, 'x'), Mode::NoLength, "", 0}, 20.0},
+        {"redirected in a loop", {302, "", Mode::Redirect, picturePath(), 0}, 20.0},
         {"never answers", {200, "", Mode::NeverAnswer, "", 0}, 0.3},
     };
+    const std::vector<std::string> notice = {text("SolutionNotLoaded"), text("SolutionTryAgainFree")};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine::Director::instance().end();
@@ -162,12 +164,63 @@ TEST_F(SolutionViewer, FailedAnswersTakeTheLoadingPanelAwayAndShowNothing) {
         game->ShowSolution(nullptr);
         ASSERT_NE(popup(game), nullptr);
         ASSERT_TRUE(waitForAnswers());
-        EXPECT_EQ(popup(game), nullptr);
-        EXPECT_FALSE(game->isPopupOpen);
+        ASSERT_NE(popup(game), nullptr) << "the loading panel must not just vanish";
+        EXPECT_EQ(labels(popup(game)), notice);
+        EXPECT_EQ(slotCount(game), 1) << "the notice takes the loading panel's place";
         EXPECT_FALSE(engine::Files::isFile(cache())) << "nothing is cached";
         EXPECT_EQ(gm->GetSolutionStatus(kLevel), 2) << "the solution stays bought";
         EXPECT_EQ(gm->coins, 5) << "and nothing is refunded";
+
+        // A touch closes the notice; pressing again fetches it again for nothing.
+        auto& input = engine::Director::instance().eventDispatcher();
+        input.touchBegan(1, {100, 300});
+        engine::Director::instance().mainLoop(1.0f / 60.0f);
+        input.touchEnded(1);
+        engine::Director::instance().mainLoop(1.0f / 60.0f);
+        EXPECT_EQ(popup(game), nullptr);
+        EXPECT_FALSE(game->isPopupOpen);
+        server.route(picturePath(), {200, pngBytes(70), Mode::Normal, "", 0});
+        HttpClient::instance().setTimeout(HttpClient::kDefaultTimeoutSeconds);
+        game->ShowSolution(nullptr);
+        ASSERT_TRUE(waitForAnswers());
+        EXPECT_NE(shownPicture(game), nullptr);
+        EXPECT_EQ(gm->coins, 5);
+        std::remove(cache().c_str());
     }
+}
+
+// The largest picture the client takes is decoded, shrunk and saved by the
+// worker before the frame loop hears of it: the main thread only shows a
+// finished picture of the size the viewer needs.
+TEST_F(SolutionViewer, ALargeDownloadIsMadeReadyOffTheMainThread) {
+    engine::RgbImage huge;
+    huge.width = huge.height = engine::kMaxImageSide;
+    huge.pixels.assign(size_t(huge.width) * size_t(huge.height) * 3, 77);
+    std::string bytes;
+    ASSERT_TRUE(engine::encodePng(huge, bytes));
+    server.route(picturePath(), {200, bytes, Mode::Normal, "", 0});
+    GameScene* game = openWithSolution('2', 0);
+    ASSERT_NE(game, nullptr);
+    game->ShowSolution(nullptr);
+
+    // No frame runs while we wait, so only the worker can write it.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!engine::Files::isFile(cache()) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(engine::Files::isFile(cache())) << "the picture was not saved by the worker";
+    const std::optional<engine::Size> saved = engine::readImageSize(cache());
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(*saved, engine::Size(640, 640)) << "shrunk to what the viewer can show, square still";
+
+    ASSERT_TRUE(waitForAnswers());
+    engine::Sprite* shown = shownPicture(game);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getContentSize(), engine::Size(640, 640));
+    auto file = engine::Files::readFile(cache());
+    ASSERT_TRUE(file.has_value());
+    engine::RgbImage back;
+    ASSERT_TRUE(engine::decodeImage(*file, back));
+    EXPECT_EQ(back.pixels, std::vector<uint8_t>(size_t(640) * 640 * 3, 77));
 }
 
 TEST_F(SolutionViewer, PressingAgainWhileLoadingEndsWithOneViewer) {

@@ -17,12 +17,17 @@
 // has run, so a screen left before its answer arrives is still there when
 // the answer does.
 //
+// A request may ask for its answer as a picture (saveAsPicture): the worker
+// decodes it, shrinks it and saves it, so the main thread is handed a
+// finished picture file and never a body to decode.
+//
 // The transfers themselves are done by a transport that the program
 // installs (engine/curl_transport.h for libcurl): tools that never fetch
 // anything do not carry a network library. Without one, every request
 // fails with a message that says so.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -47,6 +52,16 @@ public:
     const std::string& getTag() const { return tag_; }
     // Keeps `node` alive until the callback has run.
     void keepAlive(Node* node) { keptAlive_.push_back(node); }
+    // A successful answer is decoded as a PNG (see image.h), shrunk to fit
+    // within maxWidth x maxHeight and saved at `path` as an RGB PNG, through
+    // a temporary file and a rename. The callback then finds the picture in
+    // place, response->picturePath set and the body empty; an answer that
+    // is no picture, or cannot be saved, fails with the reason.
+    void saveAsPicture(std::string path, int maxWidth, int maxHeight) {
+        picturePath_ = std::move(path);
+        pictureMaxWidth_ = maxWidth;
+        pictureMaxHeight_ = maxHeight;
+    }
 
 private:
     friend class HttpClient;
@@ -54,6 +69,8 @@ private:
     std::string tag_;
     Callback callback_;
     std::vector<Node*> keptAlive_;
+    std::string picturePath_;
+    int pictureMaxWidth_ = 0, pictureMaxHeight_ = 0;
 };
 
 struct HttpResponse {
@@ -61,7 +78,8 @@ struct HttpResponse {
     bool succeeded = false;
     long responseCode = 0;  // 0 when no server answered
     std::string body;
-    std::string error;  // why it failed, empty on success
+    std::string error;        // why it failed, empty on success
+    std::string picturePath;  // the saved picture, for a request that asked for one
 };
 
 // One transfer as a transport sees it, on the request's worker thread.
@@ -93,6 +111,12 @@ public:
     // Stops every transfer still running; each still gets its callback,
     // as a failure.
     void abortAll();
+    // At exit: stops every transfer and joins its worker, waiting at most
+    // timeout() seconds in all. Callbacks that have not run are dropped and
+    // their kept nodes let go. A worker stuck where no abort reaches it (a
+    // file that never opens) is left to end on its own. The client can be
+    // used again afterwards.
+    void shutdown();
 
     // Main thread, before the requests it should carry; null: none.
     void setTransport(HttpTransport transport) { transport_ = transport; }
@@ -108,8 +132,10 @@ private:
     void run(Job* job, HttpTransport transport, double timeoutSeconds);
 
     std::mutex mutex_;
-    std::vector<std::unique_ptr<Job>> running_;  // main thread only
-    std::vector<Job*> finished_;                 // guarded by mutex_
+    std::condition_variable jobFinished_;
+    std::vector<std::unique_ptr<Job>> running_;    // main thread only
+    std::vector<std::unique_ptr<Job>> abandoned_;  // stuck at shutdown; main thread only
+    std::vector<Job*> finished_;                   // guarded by mutex_
     double timeoutSeconds_ = kDefaultTimeoutSeconds;
     HttpTransport transport_ = nullptr;
 };

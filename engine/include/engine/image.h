@@ -22,6 +22,10 @@ constexpr int kMaxImageSide = 4096;
 // Decodes PNG bytes into RGB; transparency is laid over white. False, with
 // the reason in *error, for anything that is not a whole, sane PNG.
 bool decodeImage(std::string_view bytes, RgbImage& out, std::string* error = nullptr);
+// The picture shrunk to fit within maxWidth x maxHeight, keeping its shape;
+// each new pixel is the average of the pixels it covers. A picture that
+// already fits comes back as it is.
+RgbImage fitWithin(const RgbImage& image, int maxWidth, int maxHeight);
 // Encodes as an RGB PNG.
 bool encodePng(const RgbImage& image, std::string& out, std::string* error = nullptr);
 // Encodes and writes through a temporary file and a rename, so `path`
