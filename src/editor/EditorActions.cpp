@@ -64,11 +64,15 @@ bool GameScene::HandleShortcutKey(const engine::KeyEvent& e) {
         else if (sceneMode == 3) AutoStop(0.0f);
         return true;
     }
-    const bool editKey = (e.code == KeyCode::Z && e.ctrl) || e.code == KeyCode::Delete || e.code == KeyCode::B;
+    const bool redoKey = e.ctrl && ((e.code == KeyCode::Z && e.shift) || e.code == KeyCode::Y);
+    const bool editKey = (e.code == KeyCode::Z && e.ctrl) || redoKey || e.code == KeyCode::Delete || e.code == KeyCode::B;
     if (!editKey) return false;
     // The editing buttons are only on screen while building.
     if (tutorial || sceneMode != 1) return true;
-    if (e.code == KeyCode::Z) {
+    if (redoKey) {
+        // Redo has no button; it acts where undo could.
+        if (!isPopupOpen) redo();
+    } else if (e.code == KeyCode::Z) {
         if (pressable(undoButton)) ActionUndo(undoButton);
     } else if (e.code == KeyCode::B) {
         if (pressable(beamButton)) ActionBeam(beamButton);

@@ -127,14 +127,18 @@ bool GameScene::checkSegmentBorderIntersection(b2PolygonShape* poly, b2Vec2 a, b
 
 bool GameScene::checkAvailableObjectMaterial() { return beamsUsed < beamBudget; }
 
+void GameScene::refuseForMaterial() {
+    GameManager::MyApplication()->PlayGameSound("incorrect.mp3");
+    if (beamsLeftLabel)
+        beamsLeftLabel->runAction(engine::sequence(engine::scaleTo(0.2f, 1.3f), engine::scaleTo(0.2f, 1.0f)));
+    if (levelNumber > 2 && !buyInstrShown) ShowBuyInstr();
+}
+
 void GameScene::addObject(ConnType type, b2Vec2 a, b2Vec2 b, bool assignOrder, bool isPreplaced) {
     a = roundPoint(a);
     b = roundPoint(b);
     if (!checkAvailableObjectMaterial()) {
-        GameManager::MyApplication()->PlayGameSound("incorrect.mp3");
-        if (beamsLeftLabel)
-            beamsLeftLabel->runAction(engine::sequence(engine::scaleTo(0.2f, 1.3f), engine::scaleTo(0.2f, 1.0f)));
-        if (levelNumber > 2 && !buyInstrShown) ShowBuyInstr();
+        refuseForMaterial();
         return;
     }
     if (a == b) return;

@@ -59,6 +59,8 @@ void GameScene::onTouchesBegan(const engine::Touches& touches) {
         if (sceneMode == 1) {
             if (editState == 3) {
                 dragStart = dragEnd = p;
+                showDeletionRing(p);
+                showDeletionTargets(deletionTargets(dragStart, dragEnd));
             } else {
                 dragEndOnJoint = false;
                 if (checkAnchorConnHit(p)) {
@@ -72,7 +74,10 @@ void GameScene::onTouchesBegan(const engine::Touches& touches) {
     } else {
         beamPreview->setVisible(false);
         dragCursor->setVisible(false);
-        if (editState == 3) removeSelectionRect();
+        if (editState == 3) {
+            removeSelectionRect();
+            showDeletionTargets({});
+        }
         editState = 1;
     }
     panZoomLayer->pzOnTouchesBegan(touches);
@@ -96,7 +101,11 @@ void GameScene::onTouchesMoved(const engine::Touches& touches) {
         if (sceneMode != 1) return;  // the camera stays put during a run
         switch (editState) {
         case 2: updateDraggingPoint(p); break;
-        case 3: dragEnd = p; break;
+        case 3:
+            dragEnd = p;
+            showDeletionRing(p);
+            showDeletionTargets(deletionTargets(dragStart, dragEnd));
+            break;
         default: panZoomLayer->pzOnTouchesMoved(touches); break;
         }
         if (editState == 3 && (dragStart - dragEnd).Length() > gridStep) drawSelectionRect();
@@ -105,7 +114,10 @@ void GameScene::onTouchesMoved(const engine::Touches& touches) {
         // A second finger cancels the beam being drawn.
         beamPreview->setVisible(false);
         dragCursor->setVisible(false);
-        if (editState == 3) removeSelectionRect();
+        if (editState == 3) {
+            removeSelectionRect();
+            showDeletionTargets({});
+        }
         editState = 1;
         panZoomLayer->pzOnTouchesMoved(touches);
     }
@@ -130,8 +142,14 @@ void GameScene::onTouchesEnded(const engine::Touches& touches) {
             updateDraggingPoint(p);
             // An end the saved text cannot hold would be lost on the next
             // visit; running out of beams still gets its feedback.
-            if (fitsSavedConstruction(dragEnd) || !checkAvailableObjectMaterial())
+            if (fitsSavedConstruction(dragEnd) || !checkAvailableObjectMaterial()) {
+                const size_t before = conns.size();
                 addObject(drawMaterial, dragStart, dragEnd, true, false);
+                if (conns.size() > before)
+                    editHistory.record({Edit::Kind::Added,
+                                        {{conns.back()->type, conns.back()->endA, conns.back()->endB,
+                                          conns.back()->placementOrder, conns.size() - 1}}});
+            }
             stickySnapArmed = true;
             dragStart = dragEnd;
             editState = 0;
@@ -158,8 +176,19 @@ void GameScene::onTouchesCancelled(const engine::Touches& touches) {
     for (engine::Touch* t : touches) std::erase(popupClosingTouches, t->id);
     if (tutorialOneActive || tutorialTwoActive) return;
     if (editState == 2) editState = 0;
-    if (editState == 3) removeSelectionRect();
+    if (editState == 3) {
+        removeSelectionRect();
+        showDeletionTargets({});
+    }
     panZoomLayer->pzOnTouchesEnded(touches);
+}
+
+void GameScene::showDeletionRing(b2Vec2 p) {
+    const float k = GameManager::MyApplication()->pixelsPerMeter;
+    // The finger ring turns red in delete mode, where it is the eraser.
+    dragCursor->setColor(kDeletionTint);
+    dragCursor->setPosition(p.x * k, p.y * k);
+    dragCursor->setVisible(true);
 }
 
 void GameScene::HandleTouchesMovedInsert() {
@@ -181,6 +210,7 @@ void GameScene::HandleTouchesMovedInsert() {
     beamPreview->setTextureRect(rect);
     beamPreview->setRotation(-std::atan2(dragEnd.y - dragStart.y, dragEnd.x - dragStart.x) * 57.29578f);
     beamPreview->setVisible(true);
+    dragCursor->setColor({255, 255, 255});
     dragCursor->setVisible(true);
     dragCursor->setPosition(dragEnd.x * k, dragEnd.y * k);
 }

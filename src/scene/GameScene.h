@@ -17,6 +17,7 @@
 #include "engine/label.h"
 #include "engine/scene.h"
 #include "engine/types.h"
+#include "editor/EditHistory.h"
 #include "physics/ConnType.h"
 #include "physics/ObjectType.h"
 #include "physics/PinBreak.h"
@@ -250,10 +251,29 @@ public:
     b2Vec2 screenToWorld(engine::Vec2 screen) const;
     void HandleTouchesMovedInsert();
     void drawSelectionRect();
+    void showDeletionRing(b2Vec2 p);
     void removeSelectionRect();
     void deleteObjects(b2Vec2 p, b2Vec2 q);
+    // The player beams a delete from p to q would take (a tap when the two
+    // are less than a unit apart), in list order; and their red look while
+    // the finger is down (an empty list clears it).
+    std::vector<size_t> deletionTargets(b2Vec2 p, b2Vec2 q) const;
+    void showDeletionTargets(const std::vector<size_t>& targets);
+    static constexpr engine::Color3B kDeletionTint{255, 80, 80};
     void deleteDrawingObject(int index);
+    // Takes back the last edit of this visit (a drawn beam, a tap delete, a
+    // rectangle delete), or, with none left, the newest player beam; redo
+    // does the last undone edit again. Neither touches pinned beams.
     void undo();
+    void redo();
+    EditHistory editHistory;
+    // The player's beams as the history keeps them: put back at their places
+    // in `conns` (false, with the out-of-beams feedback, when the budget
+    // cannot take them), or taken away.
+    bool restoreBeams(const std::vector<EditedBeam>& beams);
+    void removeBeams(const std::vector<EditedBeam>& beams);
+    // The refusal when no beam is left: sound, a pulse of the counter.
+    void refuseForMaterial();
     void ActionUndo(engine::Node* sender);
     void ActionDelete(engine::Node* sender);
     void ActionBeam(engine::Node* sender);

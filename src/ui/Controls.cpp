@@ -200,8 +200,13 @@ void GameScene::updateButtonsQuantities() {
 
 void GameScene::updateConstructionControls() {
     if (beamsLeftLabel) beamsLeftLabel->setString(std::to_string(beamBudget - beamsUsed));
-    if (undoButton) enable(undoButton, beamsUsed != 0);
-    if (deleteButton) enable(deleteButton, beamsUsed != 0);
+    // A delete can be taken back even when no player beam is left.
+    if (undoButton) enable(undoButton, beamsUsed != 0 || editHistory.canUndo());
+    if (deleteButton) {
+        enable(deleteButton, beamsUsed != 0);
+        // Held down while delete mode is on.
+        deleteButton->setColor(editState == 3 ? engine::Color3B(255, 140, 140) : engine::Color3B(255, 255, 255));
+    }
 }
 
 void GameScene::ShowSolutionButton() {

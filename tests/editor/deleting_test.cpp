@@ -169,3 +169,114 @@ TEST_F(EditorTest, ATouchThatOnlyClosedAPopupRunsNoPendingDelete) {
     up();
     EXPECT_EQ(beam({21, 10}, {23, 12}), nullptr) << "the next tap deletes as usual";
 }
+
+namespace {
+std::string savedText(GameScene* g) {
+    g->save();
+    return GameManager::MyApplication()->getGameDataString("LevelData_6");
+}
+engine::KeyEvent ctrlKey(engine::KeyCode code, bool shift = false) {
+    engine::KeyEvent e;
+    e.code = code;
+    e.ctrl = true;
+    e.shift = shift;
+    return e;
+}
+} // namespace
+
+TEST_F(EditorTest, UndoTakesBackDeletesAsWellAsBeamsAndRedoDoesThemAgain) {
+    ASSERT_NE(openLevel(6), nullptr);
+    drag({21, 10}, {22, 13});
+    drag({22, 13}, {24, 14});
+    drag({21, 10}, {24, 12});
+    ASSERT_EQ(game->beamsUsed, 3);
+    const std::string built = savedText(game);
+
+    // One rectangle takes two beams; one undo puts both back where they were.
+    game->ActionDelete(nullptr);
+    down({21.5f, 12.5f});
+    move({24.5f, 14.5f});
+    up();
+    ASSERT_EQ(game->beamsUsed, 1);
+    game->ActionUndo(game->undoButton);
+    EXPECT_EQ(game->beamsUsed, 3);
+    EXPECT_EQ(savedText(game), built) << "the construction saves exactly as before the delete";
+    // Redo (Ctrl+Y, Ctrl+Shift+Z) deletes them again; undo once more restores.
+    events().keyPressed(ctrlKey(engine::KeyCode::Y));
+    EXPECT_EQ(game->beamsUsed, 1);
+    game->ActionUndo(game->undoButton);
+    EXPECT_EQ(savedText(game), built);
+
+    // A tap delete, then undo twice: the tapped beam, then the last drawn one.
+    game->ActionDelete(nullptr);
+    down({22.5f, 11.0f});
+    up();
+    ASSERT_EQ(beam({21, 10}, {24, 12}), nullptr);
+    game->ActionUndo(game->undoButton);
+    EXPECT_NE(beam({21, 10}, {24, 12}), nullptr);
+    game->ActionUndo(game->undoButton);
+    EXPECT_EQ(beam({21, 10}, {24, 12}), nullptr) << "the newest drawn beam";
+    events().keyPressed(ctrlKey(engine::KeyCode::Z, true));
+    EXPECT_NE(beam({21, 10}, {24, 12}), nullptr) << "redone";
+    EXPECT_EQ(savedText(game), built);
+
+    // A new edit ends what could be redone.
+    game->ActionUndo(game->undoButton);
+    drag({21, 10}, {23, 12});
+    events().keyPressed(ctrlKey(engine::KeyCode::Y));
+    EXPECT_EQ(beam({21, 10}, {24, 12}), nullptr);
+    EXPECT_NE(beam({21, 10}, {23, 12}), nullptr);
+}
+
+TEST_F(EditorTest, UndoAndRedoNeverTouchBeamsWhosePinsExist) {
+    gm->fuel = 100.0;
+    ASSERT_NE(openLevel(6), nullptr);
+    drag({21, 10}, {22, 13});
+    game->ActionDelete(nullptr);
+    down({21.5f, 11.5f});
+    up();
+    ASSERT_EQ(game->beamsUsed, 0);
+    game->ActionUndo(game->undoButton);
+    ASSERT_EQ(game->beamsUsed, 1);
+    game->ActionPlay(nullptr);
+    ASSERT_EQ(game->sceneMode, 0);
+    const size_t during = game->conns.size();
+    game->undo();
+    game->redo();
+    EXPECT_EQ(game->conns.size(), during) << "a running bridge keeps every beam";
+}
+
+TEST_F(EditorTest, DeleteModeShowsItselfAndWhatAFingerWouldRemove) {
+    ASSERT_NE(openLevel(6), nullptr);
+    drag({21, 10}, {22, 13});
+    drag({22, 13}, {24, 14});
+    drag({21, 10}, {24, 12});
+    const engine::Color3B white(255, 255, 255);
+    auto colourOf = [&](b2Vec2 a, b2Vec2 b) { return beam(a, b)->sprite->getColor(); };
+    engine::Director::instance().advance(0.1);
+    EXPECT_EQ(game->deleteButton->getColor(), white);
+    game->ActionDelete(nullptr);
+    engine::Director::instance().advance(0.1);
+    EXPECT_NE(game->deleteButton->getColor(), white) << "the button looks held while delete mode is on";
+
+    // A finger on a beam: that beam turns red, the ring follows in red.
+    down({22.5f, 11.0f});
+    EXPECT_EQ(colourOf({21, 10}, {24, 12}), GameScene::kDeletionTint);
+    EXPECT_EQ(colourOf({21, 10}, {22, 13}), white);
+    EXPECT_TRUE(game->dragCursor->isVisible());
+    EXPECT_EQ(game->dragCursor->getColor(), GameScene::kDeletionTint);
+    // Dragged out to a rectangle: what it would take, and only that.
+    move({24.5f, 14.5f});
+    EXPECT_EQ(colourOf({22, 13}, {24, 14}), GameScene::kDeletionTint);
+    EXPECT_EQ(colourOf({21, 10}, {24, 12}), GameScene::kDeletionTint) << "one end inside";
+    EXPECT_EQ(colourOf({21, 10}, {22, 13}), white);
+    const std::vector<size_t> marked = game->deletionTargets(game->dragStart, game->dragEnd);
+    up();
+    EXPECT_EQ(game->beamsUsed, 3 - static_cast<int>(marked.size())) << "exactly the red beams went";
+    EXPECT_EQ(colourOf({21, 10}, {22, 13}), white);
+    EXPECT_FALSE(game->dragCursor->isVisible());
+
+    game->ActionBeam(nullptr);
+    engine::Director::instance().advance(0.1);
+    EXPECT_EQ(game->deleteButton->getColor(), white);
+}
