@@ -126,6 +126,18 @@ bool MenuLayer::init() {
     return true;
 }
 
+void MenuLayer::showSaveNote() {
+    LocalizationManager* texts = LocalizationManager::GetInstance();
+    // Long enough to read while the controls slide in.
+    const float seconds = 5.0f;
+    switch (GameManager::MyApplication()->takeSaveAtStart()) {
+    case GameManager::SaveAtStart::Read: break;
+    case GameManager::SaveAtStart::KeptTheSaveBefore: showNote(texts->GetLocalizedString("SaveKeptBefore"), seconds); break;
+    case GameManager::SaveAtStart::KeptWhatStillRead: showNote(texts->GetLocalizedString("SaveKeptWhatReads"), seconds); break;
+    case GameManager::SaveAtStart::Lost: showNote(texts->GetLocalizedString("SaveLost"), seconds); break;
+    }
+}
+
 void MenuLayer::onEnter() {
     engine::Layer::onEnter();
     auto l = std::make_unique<engine::KeyListener>();
@@ -171,6 +183,8 @@ void MenuLayer::LoadUI(float) {
         if (popupOpen) ClosePopups();
     };
     touchListener = engine::Director::instance().eventDispatcher().addTouchListener(std::move(l));
+    // After UpdateScreen, which takes any note away.
+    showSaveNote();
 }
 
 void MenuLayer::UpdateScreen() {
@@ -235,7 +249,7 @@ void MenuLayer::callPlay(engine::Node*) {
     scheduleOnce([this](float dt) { DelayedSceneSwitch(dt); }, 0.3f, "DelayedSceneSwitch");
 }
 
-void MenuLayer::showNote(const std::string& text) {
+void MenuLayer::showNote(const std::string& text, float seconds) {
     removeChildByTag(kNoteTag, true);
     const engine::Size visible = engine::Director::instance().getVisibleSize();
     // Between the level number and its name, in a band of its own, in cream
@@ -248,7 +262,7 @@ void MenuLayer::showNote(const std::string& text) {
     note->setPosition(visible.width / 2, 28);
     band->addChild(note);
     addChild(band, 50, kNoteTag);
-    band->runAction(engine::sequence(engine::delayTime(2.0f), engine::fadeOut(0.5f),
+    band->runAction(engine::sequence(engine::delayTime(seconds), engine::fadeOut(0.5f),
                                      engine::callFunc([band] { band->removeFromParent(); })));
 }
 

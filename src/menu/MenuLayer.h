@@ -40,8 +40,10 @@ public:
     void callPlay(engine::Node* sender);
     // A short note over the carousel: this level cannot be played yet.
     // Shows `text` in its own place under the level number, on a dark band;
-    // it fades after two seconds and goes at once when the carousel moves.
-    void showNote(const std::string& text);
+    // it fades after `seconds` and goes at once when the carousel moves.
+    void showNote(const std::string& text, float seconds = 2.0f);
+    // The saved game was damaged at this start: one line on what was kept.
+    void showSaveNote();
     void share(engine::Node* sender);
     void sound_item_clicked(engine::Node* sender);
     void HideAllButtons();

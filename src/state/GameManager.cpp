@@ -1,6 +1,7 @@
 #include "state/GameManager.h"
 
 #include <ctime>
+#include <utility>
 
 #include "engine/store.h"
 #include "level/LevelRecord.h"
@@ -92,6 +93,16 @@ void GameManager::LoadGameData() {
     const double now = GetSystemTimeinMins();
     // Whichever way the start goes, it reaches the file in one write.
     auto batch = saveTogether();
+
+    using Load = engine::KeyValueStore::LoadResult;
+    using Recovery = engine::KeyValueStore::Recovery;
+    if (store_.loadResult() == Load::Loaded || store_.loadResult() == Load::Missing) {
+        saveAtStart_ = SaveAtStart::Read;
+    } else {
+        saveAtStart_ = store_.recovered() == Recovery::Backup    ? SaveAtStart::KeptTheSaveBefore
+                       : store_.recovered() == Recovery::Entries ? SaveAtStart::KeptWhatStillRead
+                                                                 : SaveAtStart::Lost;
+    }
 
     if (!savedFlag("isGameSavedv1")) {
         // First run.
@@ -204,6 +215,10 @@ void GameManager::runConstructionSwap() {
             setGameDataString(keyA.c_str(), b);
         }
     }
+}
+
+GameManager::SaveAtStart GameManager::takeSaveAtStart() {
+    return std::exchange(saveAtStart_, SaveAtStart::Read);
 }
 
 void GameManager::SaveGameLooseVars() {

@@ -68,6 +68,11 @@ public:
     [[nodiscard]] engine::KeyValueStore::Batch saveTogether() { return engine::KeyValueStore::Batch(store_); }
 
     // --- Saved data ---
+    // How the saved game read at this start; anything but Read is damage,
+    // and says what the game went on from.
+    enum class SaveAtStart { Read, KeptTheSaveBefore, KeptWhatStillRead, Lost };
+    // Given once, for the one note the level-select screen shows; Read after.
+    SaveAtStart takeSaveAtStart();
     void LoadGameData();
     void SaveGameLooseVars();
     void SaveAllLevels();
@@ -126,4 +131,5 @@ private:
     void registerFrameStep();
 
     engine::KeyValueStore& store_;
+    SaveAtStart saveAtStart_ = SaveAtStart::Read;
 };

@@ -1,7 +1,11 @@
 // The level-select carousel: what a player sees, browsing, the locks, play,
 // the fuel gauge, the sound switch and the desktop's keys.
 
+#include <cstdio>
+
 #include "LevelDescriptions.h"
+#include "engine/files.h"
+#include "engine/store.h"
 #include "level/LevelCatalogue.h"
 #include "menu_fixture.h"
 #include "platform/LocalizationManager.h"
@@ -95,6 +99,58 @@ TEST_F(MenuTest, PlayOnALockedLevelSaysWhatOpensItAndStays) {
     // Browsing on takes the note away at once.
     menu->next(nullptr);
     EXPECT_EQ(menu->getChildByTag(MenuLayer::kNoteTag), nullptr);
+}
+
+// A save found damaged at the start is told once, in one line over the
+// carousel, with what the game went on from.
+TEST_F(MenuTest, ADamagedSaveIsToldOnceWithWhatWasKept) {
+    engine::KeyValueStore& store = engine::KeyValueStore::shared();
+    const std::string path = store.path();
+    struct Case {
+        const char* what;
+        bool goodBackup;
+        const char* damaged;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"a good backup", true, "garbage\n", "SaveKeptBefore"},
+        {"entries that still read", false, "spanwright-store 1\ni currentCoins 5\n", "SaveKeptWhatReads"},
+        {"nothing that reads", false, "garbage\n", "SaveLost"},
+    };
+    for (const Case& c : cases) {
+        std::remove(store.backupPath().c_str());
+        if (c.goodBackup) {
+            // Two saves: the first becomes the backup of the second.
+            store.setInt("marker", 1);
+            ASSERT_TRUE(store.flush());
+            store.setInt("marker", 2);
+            ASSERT_TRUE(store.flush());
+        }
+        ASSERT_TRUE(engine::Files::writeFileAtomic(path, c.damaged));
+        testing::internal::CaptureStderr();
+        store.reload();
+        gm->LoadGameData();
+        testing::internal::GetCapturedStderr();
+
+        MenuLayer* menu = open();
+        ASSERT_NE(menu, nullptr);
+        engine::Node* note = menu->getChildByTag(MenuLayer::kNoteTag);
+        ASSERT_NE(note, nullptr) << c.what;
+        ASSERT_EQ(note->getChildren().size(), 1u);
+        auto* line = dynamic_cast<engine::Label*>(note->getChildren()[0]);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->getString(), LocalizationManager::GetInstance()->GetLocalizedString(c.key)) << c.what;
+
+        engine::Director::instance().end();
+        menu = open();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->getChildByTag(MenuLayer::kNoteTag), nullptr) << c.what << ": told once";
+        engine::Director::instance().end();
+    }
+    // The next test starts from a store that read well.
+    ASSERT_TRUE(store.flush());
+    store.reload();
+    gm->LoadGameData();
 }
 
 TEST_F(MenuTest, PlayOnALevelNotBuiltYetSaysSoAndStays) {
