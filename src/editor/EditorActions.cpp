@@ -49,7 +49,7 @@ void GameScene::ActionBeam(engine::Node*) {
     drawMaterial = WoodBeam;
     pulse(beamButton);
     if (beamBudget == beamsUsed) {
-        if (GameManager::MyApplication()->coins <= 9) ShowNotEnoughCoins(0);
+        if (GameManager::MyApplication()->coins() <= 9) ShowNotEnoughCoins(0);
         else ShowBuyBeamsPopup();
     }
 }

@@ -44,7 +44,7 @@ void MenuLayer::AddCoinsMenu() {
     coinMenu->setPosition(0, 0);
     addChild(coinMenu);
 
-    coinCountLabel = gametext::caption(std::to_string(gm->coins), 22, {60, 30}, kCentre, kMiddle);
+    coinCountLabel = gametext::caption(std::to_string(gm->coins()), 22, {60, 30}, kCentre, kMiddle);
     coinCountLabel->setTextColor({255, 255, 255});
     addChild(coinCountLabel, 1);
     LocalizationManager* texts = LocalizationManager::GetInstance();
@@ -58,7 +58,8 @@ void MenuLayer::AddCoinsMenu() {
 }
 
 void MenuLayer::ShowCoinCount() {
-    if (coinCountLabel) coinCountLabel->setString(std::to_string(GameManager::MyApplication()->coins));
+    shownCoins = GameManager::MyApplication()->coins();
+    if (coinCountLabel) coinCountLabel->setString(std::to_string(shownCoins));
 }
 
 void MenuLayer::BuildCoinHelpPopup() {
@@ -113,7 +114,7 @@ void MenuLayer::HideFreeCoins() {
 }
 
 void MenuLayer::UpdateCoinBy1() {
-    GameManager::MyApplication()->coins += 1;
+    GameManager::MyApplication()->addCoins(1);
     ShowCoinCount();
 }
 
@@ -150,11 +151,10 @@ void MenuLayer::UpdateProgress(float) {
     if (fuelGauge) fuelGauge->setPercentage(static_cast<float>(75.0 + gm->fuel * 25.0 / 100.0));
     UpdateProgressColor();
 
-    // The Java side pays a watched video into the stored balance.
+    // The Java side pays a watched video into the stored balance: more than
+    // this screen last showed.
     if (gm->freeCoinsPending) {
-        const int before = gm->coins;
-        gm->coins = gm->getGameDataInt("currentCoins");
-        if (gm->coins > before) {
+        if (gm->coins() > shownCoins) {
             gm->freeCoinsPending = false;
             gm->freeCoinsTaken = true;
             HideFreeCoins();

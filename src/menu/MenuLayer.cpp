@@ -120,6 +120,7 @@ bool MenuLayer::init() {
 
     BuildCoinHelpPopup();
     gm->freeCoinsPending = false;
+    shownCoins = gm->coins();
 
     scheduleOnce([this](float dt) { LoadUI(dt); }, 0.5f, "LoadUI");
     bonusStamp = gm->getGameDataDouble("nextBonusMins");

@@ -99,6 +99,7 @@ public:
     engine::Vec2 coinButtonHome;  // where thrown coins land
     engine::Menu* coinMenu = nullptr;
     engine::Label* coinCountLabel = nullptr;
+    int shownCoins = 0;  // the balance this screen last showed, or found when built
     engine::Label* coinsLabel = nullptr;
     engine::MenuItemImage* freeCoinsButton = nullptr;
     engine::Sprite* coinHelpPopup = nullptr;

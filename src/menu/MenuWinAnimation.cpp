@@ -91,5 +91,6 @@ void MenuLayer::AnimOver(float) {
     // Level 1's first star brings the counter now, not on the next visit.
     if (gm->GetStarsForLevel(1) >= 1) AddCoinsMenu();
     gm->pendingWinStars = 0;
-    gm->setGameDataInt("currentCoins", gm->coins);
+    // The coins thrown are in the store since they landed; now on disk too.
+    gm->flushSavedData();
 }

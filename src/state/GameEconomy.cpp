@@ -1,6 +1,8 @@
 // Fuel, coins and the daily bonus.
 #include "state/GameManager.h"
 
+#include <algorithm>
+
 #include "level/LevelRecord.h"
 
 namespace {
@@ -14,6 +16,20 @@ const double kBonusEveryMins = 1440.0;
 
 } // namespace
 
+int GameManager::coins() const {
+    return std::clamp(store_.getInt("currentCoins"), 0, kMostCoins);
+}
+
+void GameManager::setCoins(int value) {
+    store_.setInt("currentCoins", std::clamp(value, 0, kMostCoins));
+}
+
+void GameManager::addCoins(int delta) {
+    // In 64 bits: a balance at the cap plus a bonus must not wrap.
+    const long long sum = static_cast<long long>(coins()) + delta;
+    setCoins(static_cast<int>(std::clamp<long long>(sum, 0, kMostCoins)));
+}
+
 bool GameManager::ConsumeFuel() {
     // Written so that a fuel of NaN refuses too.
     if (!(fuel >= fuelLossPerTry)) return false;
@@ -24,8 +40,9 @@ bool GameManager::ConsumeFuel() {
 }
 
 void GameManager::BuyFuel() {
+    auto batch = saveTogether();
     fuel = kFullTank;
-    coins -= kFuelPrice;
+    addCoins(-kFuelPrice);
     SaveGameLooseVars();
 }
 
@@ -33,7 +50,7 @@ void GameManager::BuyBeamsForLevel(int level) {
     std::string* r = record(level);
     if (!r) return;
     auto batch = saveTogether();
-    coins -= kBeamPackPrice;
+    addCoins(-kBeamPackPrice);
     int bought = LevelRecord::boughtBeams(*r) + kBeamPackSize;
     if (bought > kMostBoughtBeams - 1) bought = kMostBoughtBeams;
     if (bought > 9) LevelRecord::setField(*r, LevelRecord::kBoughtTens, bought / 10);
@@ -44,7 +61,7 @@ void GameManager::BuyBeamsForLevel(int level) {
 
 void GameManager::ClaimBonus() {
     auto batch = saveTogether();
-    coins += kBonusCoins;
+    addCoins(kBonusCoins);
     setGameDataDouble("nextBonusMins", GetSystemTimeinMins() + kBonusEveryMins);
     SaveGameLooseVars();
     bonusAvailable = false;

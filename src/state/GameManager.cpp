@@ -53,6 +53,10 @@ double GameManager::getGameDataDouble(const char* key) { return store_.getDouble
 bool GameManager::getGameDataBoolean(const char* key) { return store_.getBool(key); }
 std::string GameManager::getGameDataString(const char* key) { return store_.getString(key); }
 
+void GameManager::flushSavedData() {
+    store_.flush();
+}
+
 void GameManager::setGameDataInt(const char* key, int value) {
     store_.setInt(key, value);
     store_.flush();
@@ -115,13 +119,12 @@ void GameManager::LoadGameData() {
         soundOn = true;
         fuel = kFullTank;
         fuelRefillSpeed = kDefaultFuelRefillSpeed;
-        coins = 0;
         solutionPath = kDefaultSolutionPath;
         fuelTime = now;
 
         setGameDataDouble("currentFuel", fuel);
         setGameDataDouble("fuelTime", fuelTime);
-        setGameDataInt("currentCoins", coins);
+        setCoins(0);
         setGameDataInt("currentLevel", currentLevel);
         setGameDataInt("lastPlayedLevel", lastPlayedLevel);
         setGameDataBoolean("SoundStatus", soundOn);
@@ -157,11 +160,10 @@ void GameManager::LoadGameData() {
         }
         SaveAllLevels();
         fuel = kFullTank;
-        coins = 0;
         fuelTime = now;
         setGameDataDouble("currentFuel", fuel);
         setGameDataDouble("fuelTime", fuelTime);
-        setGameDataInt("currentCoins", coins);
+        setCoins(0);
         setGameDataBoolean("isGameSavedv3", true);
         setGameDataDouble("nextBonusMins", now + kBonusEveryMins);
         setGameDataInt("fuelrefillspeed", fuelRefillSpeed);
@@ -179,7 +181,6 @@ void GameManager::LoadGameData() {
         size_t start = static_cast<size_t>(i) * LevelRecord::kLength;
         levelRecords[i] = LevelRecord::normalized(start < all.size() ? all.substr(start, LevelRecord::kLength) : "");
     }
-    coins = getGameDataInt("currentCoins");
     fuel = getGameDataDouble("currentFuel");
     fuelRefillSpeed = getGameDataInt("fuelrefillspeed");
     fuelLossPerTry = getGameDataInt("FuelLossfortry");
@@ -230,7 +231,8 @@ void GameManager::SaveGameLooseVars() {
     setGameDataBoolean("isGameSavedv1", true);
     setGameDataDouble("currentFuel", fuel);
     setGameDataDouble("fuelTime", fuelTime);
-    setGameDataInt("currentCoins", coins);
+    // The coins are in the store already: writing a copy here would undo a
+    // reward the Java side stored meanwhile.
     store_.flush();
 }
 
@@ -274,7 +276,7 @@ void GameManager::UnlockSolution(int level) {
     std::string* r = record(level);
     if (!r) return;
     auto batch = saveTogether();
-    coins -= 20;
+    addCoins(-20);
     LevelRecord::setField(*r, LevelRecord::kSolution, 2);
     SaveAllLevels();
     SaveGameLooseVars();

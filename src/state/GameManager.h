@@ -43,7 +43,7 @@ public:
     int currentLevel = 0;  // 0-based index of the furthest unlocked level
     bool soundOn = true;
     int fuelRefillSpeed = kDefaultFuelRefillSpeed;  // minutes per unit of fuel
-    int coins = 0;
+    // The coins are not a member: see coins() below.
     double fuel = kFullTank;
     double fuelTime = 0.0;  // minute stamp of the last refill step
     int fuelLossPerTry = kDefaultFuelLossPerTry;
@@ -87,6 +87,18 @@ public:
     int getOptimumWoodBeamsUsed(int level);
 
     // --- Fuel, coins and bonus ---
+    // The coin balance. Its one home is the stored "currentCoins", which the
+    // Java side raises when a rewarded video pays, wherever the player is;
+    // every change of ours reads it there and writes it back at once.
+    int coins() const;
+    // Sets the balance, kept in 0..kMostCoins, in the store at once; it
+    // reaches the file with the flush of the operation it belongs to.
+    void setCoins(int value);
+    // Adds `delta` (negative to spend) to the stored balance.
+    void addCoins(int delta);
+    // Writes what the store holds to the file now: the end of an operation
+    // that spans frames (the coins of the win animation).
+    void flushSavedData();
     bool ConsumeFuel();
     void BuyFuel();
     void BuyBeamsForLevel(int level);
@@ -125,7 +137,7 @@ private:
     // Damaged saved values brought back into their ranges, stored so, and
     // said once on stderr.
     void repairLoadedValues();
-    // Coins, fuel and the level indices clamped after every change.
+    // Fuel and the level indices clamped after every change.
     void keepValuesInRange();
     void runConstructionSwap();
     void registerFrameStep();

@@ -38,7 +38,6 @@ std::string shown(double v) {
 
 void GameManager::keepValuesInRange() {
     fuel = tankLevel(fuel);
-    coins = std::clamp(coins, 0, kMostCoins);
     currentLevel = levelIndex(currentLevel);
     lastPlayedLevel = levelIndex(lastPlayedLevel);
 }
@@ -64,7 +63,8 @@ void GameManager::repairLoadedValues() {
 
     repairDouble("currentFuel", fuel, tankLevel(fuel));
     repairDouble("fuelTime", fuelTime, std::isfinite(fuelTime) ? fuelTime : GetSystemTimeinMins());
-    repairInt("currentCoins", coins, std::clamp(coins, 0, kMostCoins));
+    int storedCoins = getGameDataInt("currentCoins");
+    repairInt("currentCoins", storedCoins, std::clamp(storedCoins, 0, kMostCoins));
     repairInt("currentLevel", currentLevel, levelIndex(currentLevel));
     repairInt("lastPlayedLevel", lastPlayedLevel, levelIndex(lastPlayedLevel));
     repairInt("FuelLossfortry", fuelLossPerTry, tuning(fuelLossPerTry, 1, kMostLossPerTry, kDefaultFuelLossPerTry));

@@ -61,7 +61,7 @@ void GameScene::AddActionButtons() {
 
     switch (gm->GetSolutionStatus(levelNumber)) {
     case 1:
-        solutionButton->setVisible(gm->coins >= 10);
+        solutionButton->setVisible(gm->coins() >= 10);
         tint(solutionButton, kGreyTint);
         break;
     case 2:

@@ -110,7 +110,7 @@ void GameScene::BuyBeams(engine::Node*) {
 
 void GameScene::BuyFuel(engine::Node*) {
     GameManager* gm = GameManager::MyApplication();
-    if (gm->coins < kFuelPrice) {
+    if (gm->coins() < kFuelPrice) {
         RemovePopup();
         ShowNotEnoughCoins(1);
         return;
@@ -120,6 +120,6 @@ void GameScene::BuyFuel(engine::Node*) {
     pulse(goLabel);
     gm->PlayGameSound("correct.mp3");
     // An offer the player can no longer afford is not shown.
-    if (gm->GetSolutionStatus(levelNumber) == 1 && gm->coins < kSolutionOfferCoins && solutionButton)
+    if (gm->GetSolutionStatus(levelNumber) == 1 && gm->coins() < kSolutionOfferCoins && solutionButton)
         solutionButton->setVisible(false);
 }

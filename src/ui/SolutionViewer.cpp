@@ -80,7 +80,7 @@ void GameScene::ShowSolution(engine::Node*) {
 
 void GameScene::BuySolution(engine::Node*) {
     GameManager* gm = GameManager::MyApplication();
-    if (gm->coins < kSolutionPrice) {
+    if (gm->coins() < kSolutionPrice) {
         RemovePopup();
         ShowNotEnoughCoins(2);
         return;

@@ -76,10 +76,22 @@ protected:
         gm->SaveGameLooseVars();
     }
 
-    // The balance, in memory and stored, as the game always keeps it.
+    // A player past level 1 with 6 coins, on the screen, a video ready.
+    MenuLayer* openWithVideoReady() {
+        setProgress({3});
+        gm->setGameDataBoolean("RewardVideoCached", true);
+        setCoins(6);
+        return open();
+    }
+
+    // The player's balance, in the file as well.
     void setCoins(int n) {
-        gm->coins = n;
-        gm->setGameDataInt("currentCoins", n);
+        gm->setCoins(n);
+        gm->flushSavedData();
+    }
+    // What the file holds, read afresh.
+    static int coinsOnDisk() {
+        return engine::KeyValueStore(engine::KeyValueStore::shared().path()).getInt("currentCoins");
     }
 
     // Builds the screen as the game does and lets its controls settle.

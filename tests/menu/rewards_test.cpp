@@ -64,7 +64,7 @@ TEST_F(WinTest, AFirstWinOnLevelOneGrowsTheStarsWithTheirSoundsAndPaysNothing) {
     advance(1.0);
     EXPECT_EQ(thrownCoins(menu), 0);
     EXPECT_EQ(effects(), (std::vector<std::string>{"star1.mp3", "star2.mp3", "star3.mp3"}));
-    EXPECT_EQ(gm->coins, 4);
+    EXPECT_EQ(gm->coins(), 4);
     EXPECT_EQ(menu->coinButton, nullptr);
 
     advance(0.5);  // past the end: on to level 2
@@ -97,19 +97,19 @@ TEST_F(WinTest, ImprovingLevelSevenFromOneStarToThreePaysFiveCoinsAndSlidesToLev
     audio->clearCalls();
 
     advance(1.2);  // the first star's coin has landed, the second star's not yet
-    EXPECT_EQ(gm->coins, 11);
+    EXPECT_EQ(gm->coins(), 11);
     EXPECT_EQ(menu->coinCountLabel->getString(), "11");
     advance(0.7);
-    EXPECT_EQ(gm->coins, 15);
+    EXPECT_EQ(gm->coins(), 15);
     EXPECT_EQ(menu->coinCountLabel->getString(), "15");
     EXPECT_EQ(count("coinadd.mp3"), 5);
     EXPECT_EQ(count("star1.mp3") + count("star2.mp3") + count("star3.mp3"), 0)
         << "a star that throws coins is heard through them";
-    EXPECT_EQ(gm->getGameDataInt("currentCoins"), 10) << "stored when the animation is over";
+    EXPECT_EQ(coinsOnDisk(), 10) << "written when the animation is over";
 
     advance(0.5);
     EXPECT_EQ(menu->selectedLevel, 8);
-    EXPECT_EQ(gm->getGameDataInt("currentCoins"), 15);
+    EXPECT_EQ(coinsOnDisk(), 15);
     EXPECT_EQ(gm->pendingWinStars, 0);
     EXPECT_EQ(text(menu, MenuLayer::kNumberLabelTag), "8");
     EXPECT_EQ(shownStars(menu), "ooo") << "level 8 is unlocked and unsolved";
@@ -146,7 +146,7 @@ TEST_F(WinTest, ALevelWonInTheGameIsCelebratedOnTheWayBack) {
     advance(2.5);
     EXPECT_EQ(count("star1.mp3") + count("star2.mp3") + count("star3.mp3"), 3);
     EXPECT_EQ(count("coinadd.mp3"), 0) << "the first level pays nothing";
-    EXPECT_EQ(gm->coins, 3);
+    EXPECT_EQ(gm->coins(), 3);
     EXPECT_EQ(menu->selectedLevel, 2);
     EXPECT_EQ(shownStars(menu), "ooo");
 }
@@ -179,7 +179,7 @@ TEST_F(WinTest, EachStarCountPaysItsCoins) {
         MenuLayer* menu = open();
         ASSERT_NE(menu, nullptr);
         advance(2.5);
-        EXPECT_EQ(gm->coins, c.paid) << c.stars << " stars";
+        EXPECT_EQ(gm->coins(), c.paid) << c.stars << " stars";
         EXPECT_EQ(menu->selectedLevel, 4);
     }
 }
@@ -208,7 +208,7 @@ TEST_F(MenuTest, TheBonusThatFallsDueUnderTheHelpPopupComesRightAfterItCloses) {
     advanceMinutes(1441);
     advance(2.0);
     EXPECT_EQ(menu->bonusPopup, nullptr) << "not while a popup shows";
-    EXPECT_EQ(gm->coins, 2);
+    EXPECT_EQ(gm->coins(), 2);
 
     tapAt({512, 400});  // anywhere closes it
     EXPECT_FALSE(menu->popupOpen);
@@ -216,7 +216,7 @@ TEST_F(MenuTest, TheBonusThatFallsDueUnderTheHelpPopupComesRightAfterItCloses) {
     advance(0.5);
     ASSERT_NE(menu->bonusPopup, nullptr);
     EXPECT_TRUE(menu->popupOpen);
-    EXPECT_EQ(gm->coins, 5);
+    EXPECT_EQ(gm->coins(), 5);
     EXPECT_EQ(menu->coinCountLabel->getString(), "5");
     EXPECT_EQ(gm->getGameDataInt("currentCoins"), 5);
     const double now = GameManager::GetSystemTimeinMins();
@@ -228,7 +228,7 @@ TEST_F(MenuTest, TheBonusThatFallsDueUnderTheHelpPopupComesRightAfterItCloses) {
     advance(0.1);
     EXPECT_EQ(menu->bonusPopup, nullptr);
     advance(3.0);
-    EXPECT_EQ(gm->coins, 5) << "once a day";
+    EXPECT_EQ(gm->coins(), 5) << "once a day";
 }
 
 TEST_F(MenuTest, ABonusDueAtStartShowsWithTheButtons) {
@@ -241,16 +241,13 @@ TEST_F(MenuTest, ABonusDueAtStartShowsWithTheButtons) {
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(menu->bonusPopup, nullptr);
     EXPECT_TRUE(menu->popupOpen);
-    EXPECT_EQ(gm->coins, 3);
+    EXPECT_EQ(gm->coins(), 3);
     EXPECT_FALSE(gm->bonusAvailable);
     EXPECT_EQ(menu->coinCountLabel->getString(), "3");
 }
 
 TEST_F(MenuTest, ARewardedVideoThatGrantsNothingLeavesTheButtonGoneUntilTheScreenIsBuiltAgain) {
-    setProgress({3});
-    gm->setGameDataBoolean("RewardVideoCached", true);
-    setCoins(6);
-    MenuLayer* menu = open();
+    MenuLayer* menu = openWithVideoReady();
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(menu->freeCoinsButton, nullptr);
     // Left of the share button, in the top row.
@@ -264,7 +261,7 @@ TEST_F(MenuTest, ARewardedVideoThatGrantsNothingLeavesTheButtonGoneUntilTheScree
     advance(5.0);
     EXPECT_TRUE(gm->freeCoinsPending);
     EXPECT_GT(menu->freeCoinsButton->getPositionY() - f.height / 2, 576) << "off the top";
-    EXPECT_EQ(gm->coins, 6);
+    EXPECT_EQ(gm->coins(), 6);
     EXPECT_FALSE(gm->freeCoinsTaken);
 
     menu = open();
@@ -275,10 +272,7 @@ TEST_F(MenuTest, ARewardedVideoThatGrantsNothingLeavesTheButtonGoneUntilTheScree
 }
 
 TEST_F(MenuTest, ARewardedVideoThatPaysIsCountedAndNotOfferedAgain) {
-    setProgress({3});
-    gm->setGameDataBoolean("RewardVideoCached", true);
-    setCoins(6);
-    MenuLayer* menu = open();
+    MenuLayer* menu = openWithVideoReady();
     ASSERT_NE(menu, nullptr);
     tap(menu->freeCoinsButton);
     advance(1.0);
@@ -287,13 +281,50 @@ TEST_F(MenuTest, ARewardedVideoThatPaysIsCountedAndNotOfferedAgain) {
     advance(0.5);
     EXPECT_FALSE(gm->freeCoinsPending);
     EXPECT_TRUE(gm->freeCoinsTaken);
-    EXPECT_EQ(gm->coins, 11);
+    EXPECT_EQ(gm->coins(), 11);
     EXPECT_EQ(menu->coinCountLabel->getString(), "11");
     EXPECT_FALSE(menu->freeCoinsButton->isVisible());
 
     menu = open();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->freeCoinsButton, nullptr) << "once per run of the app";
+}
+
+// The video started on the level-select screen pays while the player is in
+// a level, and a purchase there spends from that balance: on the way back,
+// after a save and at the next start, every coin is there.
+TEST_F(MenuTest, CoinsAVideoPaysDuringALevelAreKept) {
+    MenuLayer* menu = openWithVideoReady();
+    ASSERT_NE(menu, nullptr);
+    tap(menu->freeCoinsButton);
+    ASSERT_TRUE(gm->freeCoinsPending);
+    menu->callPlay(nullptr);
+    advance(1.0);
+    GameScene* game = nullptr;
+    for (engine::Node* n : engine::Director::instance().getRunningScene()->getChildren())
+        if ((game = dynamic_cast<GameScene*>(n))) break;
+    ASSERT_NE(game, nullptr) << "in the level";
+
+    // As the Java side pays: into the stored balance, flushed.
+    engine::KeyValueStore& store = engine::KeyValueStore::shared();
+    store.setInt("currentCoins", store.getInt("currentCoins") + 5);
+    store.flush();
+    advance(0.5);
+    gm->BuyBeamsForLevel(2);  // 10 coins
+
+    game->ActionHome(nullptr);
+    advance(1.5);
+    menu = running();
+    ASSERT_NE(menu, nullptr) << "back on the level-select screen";
+    ASSERT_NE(menu->coinCountLabel, nullptr);
+    EXPECT_EQ(menu->coinCountLabel->getString(), "1");
+    gm->SaveGameLooseVars();
+    EXPECT_EQ(coinsOnDisk(), 1);
+
+    engine::KeyValueStore restarted(store.path());
+    GameManager again(restarted);
+    again.LoadGameData();
+    EXPECT_EQ(again.coins(), 1) << "6 + 5 from the video - 10 for the beams";
 }
 
 TEST_F(MenuTest, NoVideoReadyNoFreeCoinsButton) {

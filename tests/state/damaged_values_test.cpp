@@ -16,7 +16,7 @@ TEST_F(DamagedValues, AreRepairedOnLoadStoredSoAndSaidOnce) {
         std::function<double(const GameManager&)> member;
     };
     auto fuel = [](const GameManager& gm) { return gm.fuel; };
-    auto coins = [](const GameManager& gm) { return double(gm.coins); };
+    auto coins = [](const GameManager& gm) { return double(gm.coins()); };
     auto level = [](const GameManager& gm) { return double(gm.currentLevel); };
     auto played = [](const GameManager& gm) { return double(gm.lastPlayedLevel); };
     auto loss = [](const GameManager& gm) { return double(gm.fuelLossPerTry); };
@@ -80,16 +80,16 @@ TEST_F(DamagedValues, CannotGiveFreeTriesOrWrapTheCoins) {
     ASSERT_TRUE(gm.ConsumeFuel());
     EXPECT_EQ(gm.fuel, 97.0) << "a try takes fuel";
     gm.ClaimBonus();
-    EXPECT_EQ(gm.coins, GameManager::kMostCoins) << "the bonus does not wrap the balance";
+    EXPECT_EQ(gm.coins(), GameManager::kMostCoins) << "the bonus does not wrap the balance";
     EXPECT_EQ(onDisk().getInt("currentCoins"), GameManager::kMostCoins);
 
     // Fuel of NaN set during play refuses a try instead of allowing all.
     gm.fuel = NAN;
     EXPECT_FALSE(gm.ConsumeFuel());
     // A purchase the caller let through without the coins leaves none, not a debt.
-    gm.coins = 4;
+    gm.setCoins(4);
     gm.BuyFuel();
-    EXPECT_EQ(gm.coins, 0);
+    EXPECT_EQ(gm.coins(), 0);
     EXPECT_EQ(onDisk().getInt("currentCoins"), 0);
 }
 
@@ -99,7 +99,7 @@ TEST_F(DamagedValues, ProgressRecoveredWithoutItsFlagsIsKept) {
     GameManager& first = launch();
     first.updateLevelData(0, 3);
     first.updateLevelData(1, 2);
-    first.coins = 40;
+    first.setCoins(40);
     first.SaveGameLooseVars();
     store.reset();
     game.reset();
@@ -123,6 +123,6 @@ TEST_F(DamagedValues, ProgressRecoveredWithoutItsFlagsIsKept) {
     EXPECT_EQ(gm.levelRecords[0], "31000");
     EXPECT_EQ(gm.levelRecords[1], "21000");
     EXPECT_EQ(gm.levelRecords[2], "01000");
-    EXPECT_EQ(gm.coins, 40);
+    EXPECT_EQ(gm.coins(), 40);
     EXPECT_EQ(gm.currentLevel, 2);
 }

@@ -28,10 +28,10 @@ TEST_F(Economy, BuyingBeams) {
     GameManager& gm = launch();
     for (const Case& c : cases) {
         gm.levelRecords[4] = c.record;
-        gm.coins = 30;
+        gm.setCoins(30);
         gm.BuyBeamsForLevel(5);
         EXPECT_EQ(gm.levelRecords[4], c.after) << c.record;
-        EXPECT_EQ(gm.coins, 20) << "every pack costs 10, even at the cap";
+        EXPECT_EQ(gm.coins(), 20) << "every pack costs 10, even at the cap";
         EXPECT_EQ(onDisk().getString("allLevelData").substr(20, 5), c.after);
         EXPECT_EQ(onDisk().getInt("currentCoins"), 20);
     }
@@ -39,18 +39,18 @@ TEST_F(Economy, BuyingBeams) {
 
 TEST_F(Economy, BuyingFuelAndClaimingTheBonus) {
     GameManager& gm = launch();
-    gm.coins = 12;
+    gm.setCoins(12);
     gm.fuel = 9.0;
     gm.BuyFuel();
     EXPECT_EQ(gm.fuel, 100.0);
-    EXPECT_EQ(gm.coins, 2);
+    EXPECT_EQ(gm.coins(), 2);
     EXPECT_EQ(onDisk().getDouble("currentFuel"), 100.0);
     EXPECT_EQ(onDisk().getInt("currentCoins"), 2);
 
     advanceMinutes(1500);
     gm.bonusAvailable = true;
     gm.ClaimBonus();
-    EXPECT_EQ(gm.coins, 5);
+    EXPECT_EQ(gm.coins(), 5);
     EXPECT_FALSE(gm.bonusAvailable);
     EXPECT_EQ(onDisk().getDouble("nextBonusMins"), nowMins() + 1440);
     EXPECT_EQ(onDisk().getInt("currentCoins"), 5);

@@ -34,7 +34,7 @@ TEST_F(Flushes, EachOperationIsOneWrite) {
          }},
         {"the loose values",
          [](GameManager& gm) {
-             gm.coins = 21;
+             gm.setCoins(21);
              gm.lastPlayedLevel = 4;
              gm.soundOn = false;
              gm.SaveGameLooseVars();
@@ -44,14 +44,14 @@ TEST_F(Flushes, EachOperationIsOneWrite) {
          }},
         {"fuel bought",
          [](GameManager& gm) {
-             gm.coins = 30;
+             gm.setCoins(30);
              gm.fuel = 10.0;
              gm.BuyFuel();
          },
          [](const engine::KeyValueStore& d) { return d.getInt("currentCoins") == 20 && d.getDouble("currentFuel") == 100.0; }},
         {"beams bought",
          [](GameManager& gm) {
-             gm.coins = 30;
+             gm.setCoins(30);
              gm.BuyBeamsForLevel(1);
          },
          [](const engine::KeyValueStore& d) {
@@ -59,7 +59,7 @@ TEST_F(Flushes, EachOperationIsOneWrite) {
          }},
         {"a solution bought",
          [](GameManager& gm) {
-             gm.coins = 30;
+             gm.setCoins(30);
              gm.UnlockSolution(1);
          },
          [](const engine::KeyValueStore& d) {
@@ -67,7 +67,7 @@ TEST_F(Flushes, EachOperationIsOneWrite) {
          }},
         {"the bonus",
          [](GameManager& gm) {
-             gm.coins = 0;
+             gm.setCoins(0);
              gm.ClaimBonus();
          },
          [](const engine::KeyValueStore& d) { return d.getInt("currentCoins") == 3 && d.has("nextBonusMins"); }},

@@ -63,22 +63,22 @@ TEST_F(LevelRecords, OutOfRangeLevelsAreIgnored) {
     EXPECT_EQ(gm.GetStarsForLevel(0), 0);
     EXPECT_EQ(gm.GetStarsForLevel(51), 0);
     EXPECT_EQ(gm.GetSolutionStatus(51), 0);
-    EXPECT_EQ(gm.coins, 0);
+    EXPECT_EQ(gm.coins(), 0);
     EXPECT_EQ(onDisk().getString("allLevelData"), before);
 }
 
 TEST_F(LevelRecords, Solutions) {
     GameManager& gm = launch();
-    gm.coins = 25;
+    gm.setCoins(25);
     gm.UnHideSolution(3);
     EXPECT_EQ(gm.GetSolutionStatus(3), 1);
     EXPECT_EQ(onDisk().getString("allLevelData").substr(10, 5), "00001");
     gm.UnlockSolution(3);
     EXPECT_EQ(gm.GetSolutionStatus(3), 2);
-    EXPECT_EQ(gm.coins, 5);
+    EXPECT_EQ(gm.coins(), 5);
     GameManager& again = relaunch();
     EXPECT_EQ(again.GetSolutionStatus(3), 2);
-    EXPECT_EQ(again.coins, 5);
+    EXPECT_EQ(again.coins(), 5);
 }
 
 TEST_F(LevelRecords, OptimumComesFromTheStoredList) {

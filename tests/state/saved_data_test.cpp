@@ -19,7 +19,7 @@ TEST_F(SavedData, FirstStartCreatesEveryKey) {
 
     EXPECT_EQ(gm.levelRecords[0], "01000");
     for (int i = 1; i < 50; ++i) EXPECT_EQ(gm.levelRecords[i], "00000") << i;
-    EXPECT_EQ(gm.coins, 0);
+    EXPECT_EQ(gm.coins(), 0);
     EXPECT_EQ(gm.fuel, 100.0);
     EXPECT_EQ(gm.fuelTime, now);
     EXPECT_EQ(gm.currentLevel, 0);
@@ -56,7 +56,7 @@ TEST_F(SavedData, SecondStartKeepsProgressCoinsAndFuel) {
     GameManager& first = launch();
     first.updateLevelData(0, 3);
     first.updateLevelData(1, 2);
-    first.coins = 17;
+    first.setCoins(17);
     first.soundOn = false;
     ASSERT_TRUE(first.ConsumeFuel());
     first.SaveGameLooseVars();
@@ -68,7 +68,7 @@ TEST_F(SavedData, SecondStartKeepsProgressCoinsAndFuel) {
     EXPECT_EQ(second.levelRecords[2], "01000");
     EXPECT_EQ(second.currentLevel, 2);
     EXPECT_EQ(second.lastPlayedLevel, 1);
-    EXPECT_EQ(second.coins, 17);
+    EXPECT_EQ(second.coins(), 17);
     EXPECT_EQ(second.fuel, 97.0) << "no minute has passed, so nothing is refilled";
     EXPECT_EQ(second.fuelTime, fuelTime);
     EXPECT_FALSE(second.soundOn);
@@ -77,7 +77,7 @@ TEST_F(SavedData, SecondStartKeepsProgressCoinsAndFuel) {
 
     // And a third launch sees the same: loading alone changes nothing.
     GameManager& third = relaunch();
-    EXPECT_EQ(third.coins, 17);
+    EXPECT_EQ(third.coins(), 17);
     EXPECT_EQ(third.fuel, 97.0);
     EXPECT_EQ(third.levelRecords[1], "21000");
 }
@@ -99,12 +99,12 @@ TEST_F(SavedData, TimeAwayIsCreditedAndTheBonusFallsDue) {
 TEST_F(SavedData, ResetMakesTheNextStartAFirstStart) {
     GameManager& gm = launch();
     gm.updateLevelData(0, 3);
-    gm.coins = 50;
+    gm.setCoins(50);
     gm.SaveGameLooseVars();
     gm.resetSavedData();
     EXPECT_FALSE(onDisk().getBool("isGameSavedv1"));
     GameManager& fresh = relaunch();
-    EXPECT_EQ(fresh.coins, 0);
+    EXPECT_EQ(fresh.coins(), 0);
     EXPECT_EQ(fresh.levelRecords[0], "01000");
 }
 
@@ -127,7 +127,7 @@ TEST_F(SavedData, UpgradeFromTheOldestLayout) {
     EXPECT_EQ(gm.levelRecords[1], "21000");
     EXPECT_EQ(gm.levelRecords[2], "01000");
     for (int i = 3; i < 50; ++i) EXPECT_EQ(gm.levelRecords[i], "00000") << i;
-    EXPECT_EQ(gm.coins, 0);
+    EXPECT_EQ(gm.coins(), 0);
     EXPECT_EQ(gm.fuel, 100.0);
     EXPECT_EQ(gm.currentLevel, 2);
     EXPECT_EQ(gm.lastPlayedLevel, 1);

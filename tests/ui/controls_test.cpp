@@ -95,7 +95,7 @@ TEST_F(UiTest, SolutionButtonFollowsTheOfferAndTheBalance) {
     for (const Case& c : cases) {
         engine::Director::instance().end();
         gm->levelRecords[5][4] = c.state;
-        gm->coins = c.coins;
+        gm->setCoins(c.coins);
         GameScene* game = open(6);
         ASSERT_NE(game, nullptr);
         EXPECT_EQ(game->solutionButton->isVisible(), c.visible) << c.state << " with " << c.coins;

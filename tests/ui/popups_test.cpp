@@ -27,7 +27,7 @@ TEST_F(Popups, FuelWithNineCoinsSaysNotEnough) {
     GameScene* game = open(6);
     ASSERT_NE(game, nullptr);
     gm->fuel = 2.5;
-    gm->coins = 9;
+    gm->setCoins(9);
     game->ActionPlay(nullptr);
     press(popupButton(popup(game), 0));
     engine::Node* panel = popup(game);
@@ -36,7 +36,7 @@ TEST_F(Popups, FuelWithNineCoinsSaysNotEnough) {
     EXPECT_EQ(labels(panel), (std::vector<std::string>{text("NotEnoughCoins"), text("NotEnoughCoinsDescFuel")}));
     EXPECT_EQ(popupButton(panel, 0), nullptr) << "nothing to press";
     EXPECT_EQ(gm->fuel, 2.5);
-    EXPECT_EQ(gm->coins, 9);
+    EXPECT_EQ(gm->coins(), 9);
     frames(0.1);
     int slots = 0;
     for (engine::Node* c : game->getChildren()) slots += c->getTag() == 1040;
@@ -45,14 +45,14 @@ TEST_F(Popups, FuelWithNineCoinsSaysNotEnough) {
 
 TEST_F(Popups, TenCoinsBuyAFullTankAndTheUnaffordableSolutionGoes) {
     gm->levelRecords[5][4] = '1';
-    gm->coins = 10;
+    gm->setCoins(10);
     GameScene* game = open(6);
     ASSERT_NE(game, nullptr);
     ASSERT_TRUE(game->solutionButton->isVisible());
     gm->fuel = 1.0;
     game->ActionPlay(nullptr);
     press(popupButton(popup(game), 0));
-    EXPECT_EQ(gm->coins, 0);
+    EXPECT_EQ(gm->coins(), 0);
     EXPECT_EQ(gm->fuel, 100.0);
     EXPECT_EQ(popup(game), nullptr);
     EXPECT_FALSE(game->isPopupOpen);
@@ -84,13 +84,13 @@ TEST_F(Popups, BuyingBeamsRaisesTheAllowanceUntilTheCap) {
         LevelRecord::setField(gm->levelRecords[5], LevelRecord::kBoughtUnits, c.boughtBefore % 10);
         game->beamBudget = game->getStageWoodBeams(6);
         const int before = game->beamBudget;
-        gm->coins = 25;
+        gm->setCoins(25);
         game->ShowBuyBeamsPopup();
         engine::Node* panel = popup(game);
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(labels(panel), (std::vector<std::string>{text("OutOfBeams"), text("Exchange_Coins_Beams")}));
         press(popupButton(panel, 0));
-        EXPECT_EQ(gm->coins, 15) << "every pack costs 10, even at the cap";
+        EXPECT_EQ(gm->coins(), 15) << "every pack costs 10, even at the cap";
         EXPECT_EQ(LevelRecord::boughtBeams(gm->levelRecords[5]), c.boughtAfter);
         EXPECT_EQ(game->beamBudget, before + c.boughtAfter - c.boughtBefore) << c.boughtBefore;
         EXPECT_EQ(game->beamsLeftLabel->getString(), std::to_string(game->beamBudget - game->beamsUsed));
@@ -134,7 +134,7 @@ TEST_F(Popups, TheBeamButtonOffersBeamsOnlyWhenTheyAreUsedUp) {
     struct Case { int coins; bool used; const char* text; };
     for (const Case c : {Case{20, false, nullptr}, Case{20, true, "Exchange_Coins_Beams"},
                          Case{9, true, "NotEnoughCoinsDescBeams"}}) {
-        gm->coins = c.coins;
+        gm->setCoins(c.coins);
         game->beamsUsed = c.used ? game->beamBudget : 0;
         press(game->beamButton);
         if (!c.text) {

@@ -63,7 +63,7 @@ protected:
     // The level opened with its solution in `state` ('1' offered, '2' bought).
     GameScene* openWithSolution(char state, int coins) {
         gm->levelRecords[kLevel - 1][4] = state;
-        gm->coins = coins;
+        gm->setCoins(coins);
         return open(kLevel);
     }
 
@@ -169,7 +169,7 @@ TEST_F(SolutionViewer, AFailedDownloadSaysSoAndTryingAgainIsFree) {
         EXPECT_EQ(slotCount(game), 1) << "the notice takes the loading panel's place";
         EXPECT_FALSE(engine::Files::isFile(cache())) << "nothing is cached";
         EXPECT_EQ(gm->GetSolutionStatus(kLevel), 2) << "the solution stays bought";
-        EXPECT_EQ(gm->coins, 5) << "and nothing is refunded";
+        EXPECT_EQ(gm->coins(), 5) << "and nothing is refunded";
 
         // A touch closes the notice; pressing again fetches it again for nothing.
         auto& input = engine::Director::instance().eventDispatcher();
@@ -184,7 +184,7 @@ TEST_F(SolutionViewer, AFailedDownloadSaysSoAndTryingAgainIsFree) {
         game->ShowSolution(nullptr);
         ASSERT_TRUE(waitForAnswers());
         EXPECT_NE(shownPicture(game), nullptr);
-        EXPECT_EQ(gm->coins, 5);
+        EXPECT_EQ(gm->coins(), 5);
         std::remove(cache().c_str());
     }
 }
@@ -333,12 +333,12 @@ TEST_F(SolutionViewer, BuyingNeedsTwentyCoins) {
         if (!c.bought) {
             ASSERT_NE(popup(game), nullptr);
             EXPECT_EQ(labels(popup(game)), (std::vector<std::string>{text("NotEnoughCoins"), text("NotEnoughCoinsDescSoln")}));
-            EXPECT_EQ(gm->coins, c.coins);
+            EXPECT_EQ(gm->coins(), c.coins);
             EXPECT_EQ(gm->GetSolutionStatus(kLevel), 1);
             EXPECT_EQ(HttpClient::instance().pendingCount(), 0u);
             continue;
         }
-        EXPECT_EQ(gm->coins, c.coins - 20);
+        EXPECT_EQ(gm->coins(), c.coins - 20);
         EXPECT_EQ(gm->GetSolutionStatus(kLevel), 2);
         EXPECT_EQ(game->solutionButton->getNormalImage()->getColor(), engine::Color3B(255, 255, 255));
         ASSERT_NE(popup(game), nullptr);
@@ -346,7 +346,7 @@ TEST_F(SolutionViewer, BuyingNeedsTwentyCoins) {
         EXPECT_FALSE(game->isPopupOpen);
         // The purchase is saved at once.
         gm->LoadGameData();
-        EXPECT_EQ(gm->coins, c.coins - 20);
+        EXPECT_EQ(gm->coins(), c.coins - 20);
         EXPECT_EQ(gm->GetSolutionStatus(kLevel), 2);
         ASSERT_TRUE(waitForAnswers());
         EXPECT_NE(shownPicture(game), nullptr);
@@ -366,7 +366,7 @@ TEST_F(SolutionViewer, NoOfferMeansNothingAndNoCloses) {
     press(popupButton(popup(game), 1));
     EXPECT_EQ(popup(game), nullptr);
     EXPECT_FALSE(game->isPopupOpen);
-    EXPECT_EQ(gm->coins, 50);
+    EXPECT_EQ(gm->coins(), 50);
     EXPECT_EQ(gm->GetSolutionStatus(kLevel), 1);
 }
 
