@@ -218,6 +218,24 @@ TEST(Localization, TextsFollowTheLocaleWithEnglishBehind) {
     EXPECT_EQ(LocalizationManager::GetInstance()->GetLocalizedString("Hint"), "Hint");
 }
 
+// A texts file far larger than ours would take the JVM's whole heap. It is
+// refused, English fills in, and it is not read again at the next lookup.
+TEST(Localization, AnOversizedTextsFileIsReadOnceAndRefused) {
+    const char* assets = std::getenv("SPANWRIGHT_ASSETS");
+    ASSERT_NE(assets, nullptr);
+    const std::string file = std::string(assets) + "/texts/strings_xq.properties";
+    ASSERT_TRUE(Files::writeFileAtomic(file, "play=" + std::string(48u << 20, 'x') + "\n"));
+    auto lookUp = [](const char* key) {
+        return JniHelpers::callStaticStringMethod(kUtils, "textIn", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;",
+                                                  "xq", key);
+    };
+    EXPECT_EQ(lookUp("play"), "Play");
+    ASSERT_TRUE(Files::writeFileAtomic(file, "play=Jouer\n"));
+    EXPECT_EQ(lookUp("play"), "Play") << "the file was read again";
+    EXPECT_EQ(lookUp("coins"), "coins");
+    std::remove(file.c_str());
+}
+
 TEST(Localization, LanguageComesFromTheLocaleVariables) {
     struct Case { const char* lcAll; const char* lcMessages; const char* lang; const char* language; };
     const Case cases[] = {

@@ -2,8 +2,8 @@ package com.morvelt.utils;
 
 import java.io.IOException;
 import java.io.InputStream;
-import java.io.InputStreamReader;
 import java.io.OutputStream;
+import java.io.StringReader;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -74,9 +74,13 @@ public final class NativeUtils {
 
     public static String getLocalizedString(byte[] key) {
         if (key == null) return null;
-        String name = new String(key, StandardCharsets.UTF_8);
-        String text = textsFor(language).getProperty(name);
-        if (text == null && !language.equals("en")) text = textsFor("en").getProperty(name);
+        return textIn(language, new String(key, StandardCharsets.UTF_8));
+    }
+
+    /** The text of `name` in the language `code`, English filling any gap. */
+    static String textIn(String code, String name) {
+        String text = textsFor(code).getProperty(name);
+        if (text == null && !code.equals("en")) text = textsFor("en").getProperty(name);
         return text;
     }
 
@@ -106,19 +110,31 @@ public final class NativeUtils {
         return "texts/strings_" + code + ".properties";
     }
 
+    // Our texts files are a few kilobytes. One far larger is not ours, and
+    // reading it would take the whole heap.
+    static final int MAX_TEXTS_BYTES = 1 << 20;
+
+    // Each file is read once, whether it could be read or not.
     private static Properties textsFor(String code) {
         Properties p = texts.get(code);
         if (p != null) return p;
         p = new Properties();
-        String path = assetPath(textsFile(code));
-        if (!path.isEmpty()) {
-            try (InputStream in = Files.newInputStream(Paths.get(path))) {
-                p.load(new InputStreamReader(in, StandardCharsets.UTF_8));
-            } catch (IOException | IllegalArgumentException e) {
-                System.err.println("spanwright: cannot read the texts " + path + ": " + e.getMessage());
-            }
-        }
         texts.put(code, p);
+        String path = assetPath(textsFile(code));
+        if (path.isEmpty()) return p;
+        try (InputStream in = Files.newInputStream(Paths.get(path))) {
+            // Read up to the limit only: a device or a pipe has no size to ask for.
+            byte[] bytes = in.readNBytes(MAX_TEXTS_BYTES + 1);
+            if (bytes.length > MAX_TEXTS_BYTES) {
+                System.err.println("spanwright: the texts " + path + " are larger than " + MAX_TEXTS_BYTES
+                                   + " bytes; not read");
+                return p;
+            }
+            p.load(new StringReader(new String(bytes, StandardCharsets.UTF_8)));
+        } catch (IOException | IllegalArgumentException e) {
+            p.clear();
+            System.err.println("spanwright: cannot read the texts " + path + ": " + e.getMessage());
+        }
         return p;
     }
 
