@@ -140,7 +140,7 @@ void EventDispatcher::deliver(Phase phase, const std::vector<ActiveTouch*>& chan
     purge();
 }
 
-void EventDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& touches) {
+void EventDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& touches, bool viewOnly) {
     if (paused_) return;
     std::vector<ActiveTouch*> changed;
     for (const auto& [id, p] : touches) {
@@ -148,6 +148,7 @@ void EventDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& touc
         auto a = std::make_unique<ActiveTouch>();
         a->touch = std::make_unique<Touch>();
         a->touch->id = id;
+        a->touch->viewOnly = viewOnly;
         a->touch->location = a->touch->previousLocation = a->touch->startLocation = p;
         changed.push_back(a.get());
         touches_.push_back(std::move(a));

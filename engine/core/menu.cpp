@@ -105,7 +105,7 @@ void Menu::onEnter() {
     l->priority = kTouchPriority;
     l->owner = this;
     l->onTouchBegan = [this](Touch* t) {
-        if (!enabled_ || tracked_) return false;
+        if (!enabled_ || tracked_ || t->viewOnly) return false;
         tracked_ = itemAt(t->location);
         if (!tracked_) return false;
         tracked_->retain();

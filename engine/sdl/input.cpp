@@ -82,7 +82,8 @@ void InputTranslator::handleMouseButton(const SDL_MouseButtonEvent& e) {
         mouseTouch_ = allocateId();
         mouseButton_ = e.button;
         mouseAt_ = p;
-        events_.touchesBegan({{mouseTouch_, p}});
+        // The right and middle buttons drag the view, never a beam.
+        events_.touchesBegan({{mouseTouch_, p}}, e.button == SDL_BUTTON_RIGHT || e.button == SDL_BUTTON_MIDDLE);
     } else if (mouseTouch_ >= 0 && e.button == mouseButton_) {
         int id = mouseTouch_;
         mouseTouch_ = -1;

@@ -54,9 +54,17 @@ void GameScene::ActionBeam(engine::Node*) {
     }
 }
 
+void GameScene::panByKeys(float dt) {
+    const bool tutorial = tutorialOneActive || tutorialTwoActive;
+    if (sceneMode != 1 || tutorial || isPopupOpen || !panZoomLayer) return;
+    const engine::Vec2 d = keyboardPan.step(dt);
+    if (d.x != 0.0f || d.y != 0.0f) panZoomLayer->setPosition(panZoomLayer->getPosition() + d);
+}
+
 bool GameScene::HandleShortcutKey(const engine::KeyEvent& e) {
     using engine::KeyCode;
     const bool tutorial = tutorialOneActive || tutorialTwoActive;
+    if (keyboardPan.press(e.code)) return true;
     if (e.code == KeyCode::Space || e.code == KeyCode::Enter) {
         // The play button runs the tutorials' own steps; nothing else does.
         if (sceneMode == 1 || tutorial) ActionPlay(nullptr);

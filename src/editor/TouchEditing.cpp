@@ -39,8 +39,19 @@ b2Vec2 GameScene::screenToWorld(engine::Vec2 s) const {
     return {(s.x - pos.x) / scale / k, (s.y - pos.y) / scale / k};
 }
 
+namespace {
+// The desktop's right and middle buttons: a finger that only moves the view.
+bool viewDrag(const engine::Touches& touches) { return touches.size() == 1 && touches[0]->viewOnly; }
+} // namespace
+
 void GameScene::onTouchesBegan(const engine::Touches& touches) {
     if (touches.empty() || !panZoomLayer) return;
+    if (viewDrag(touches)) {
+        // Only while building, as a finger pans; whatever is being edited stays.
+        if (sceneMode == 1 && !isPopupOpen && !tutorialOneActive && !tutorialTwoActive)
+            panZoomLayer->pzOnTouchesBegan(touches);
+        return;
+    }
     if (tutorialOneActive || tutorialTwoActive) {
         HandleTutorialTouch(touches);
         return;
@@ -85,6 +96,10 @@ void GameScene::onTouchesBegan(const engine::Touches& touches) {
 
 void GameScene::onTouchesMoved(const engine::Touches& touches) {
     if (touches.empty() || !panZoomLayer) return;
+    if (viewDrag(touches)) {
+        if (sceneMode == 1) panZoomLayer->pzOnTouchesMoved(touches);
+        return;
+    }
     const b2Vec2 p = screenToWorld(touches[0]->getLocation());
     if (tutorialOneActive) {
         if (tutorialStep == 2 && editState == 2) {
@@ -125,6 +140,10 @@ void GameScene::onTouchesMoved(const engine::Touches& touches) {
 
 void GameScene::onTouchesEnded(const engine::Touches& touches) {
     if (touches.empty() || !panZoomLayer) return;
+    if (viewDrag(touches)) {
+        panZoomLayer->pzOnTouchesEnded(touches);
+        return;
+    }
     const b2Vec2 p = screenToWorld(touches[0]->getLocation());
     beamPreview->setVisible(false);
     dragCursor->setVisible(false);

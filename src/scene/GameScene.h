@@ -17,6 +17,7 @@
 #include "engine/label.h"
 #include "engine/scene.h"
 #include "engine/types.h"
+#include "camera/KeyboardPan.h"
 #include "editor/EditHistory.h"
 #include "physics/ConnType.h"
 #include "physics/ObjectType.h"
@@ -280,6 +281,9 @@ public:
     // Desktop shortcuts onto the same handlers, as the key goes down; false
     // when the key is not one.
     bool HandleShortcutKey(const engine::KeyEvent& e);
+    // Arrow keys held down slide the camera, while building only.
+    KeyboardPan keyboardPan;
+    void panByKeys(float dt);
     // While a run's world holds the beams (pins or bodies), none is removed.
     bool beamsLocked() const;
     // Touches whose begin only closed a popup: the rest of them is ignored.

@@ -273,6 +273,7 @@ void GameScene::AutoMenu(float) {
 }
 
 void GameScene::onKeyReleased(const engine::KeyEvent& e) {
+    if (keyboardPan.release(e.code)) return;
     // Phones only report the back key; the desktop's other keys are shortcuts.
     if (e.code != engine::KeyCode::Back) return;
     if (!tutorialOneActive && !tutorialTwoActive) {

@@ -97,6 +97,7 @@ void GameScene::onEnter() {
     l->onKeyPressed = [this](const engine::KeyEvent& e) { HandleShortcutKey(e); };
     l->onKeyReleased = [this](const engine::KeyEvent& e) { onKeyReleased(e); };
     keyListener = engine::Director::instance().eventDispatcher().addKeyListener(std::move(l));
+    schedule([this](float dt) { panByKeys(dt); }, "panByKeys", 0.0f);
 }
 
 void GameScene::onExit() {

@@ -62,3 +62,70 @@ TEST_F(EditorTest, TheBackKeyStillLeavesTheLevel) {
     events().keyReleased(key(engine::KeyCode::Back));
     EXPECT_EQ(gm->getGameDataString("LevelData_6"), "23122110:END");
 }
+
+TEST_F(EditorTest, TheViewButtonsDragTheCameraAndNeverABeamOrAButton) {
+    ASSERT_NE(openLevel(6), nullptr);
+    game->panZoomLayer->setScale(2.0f);
+    game->panZoomLayer->setPosition({-400, -300});
+    const engine::Vec2 before = game->panZoomLayer->getPosition();
+    const size_t beams = game->conns.size();
+    // From right on a joint, as a right-button drag.
+    const engine::Vec2 at = screen({21, 10});
+    events().touchesBegan({{5, at}}, true);
+    events().touchMoved(5, at + engine::Vec2(-80, 30));
+    events().touchEnded(5);
+    EXPECT_EQ(game->conns.size(), beams) << "no beam from a view drag";
+    EXPECT_EQ(game->panZoomLayer->getPosition(), before + engine::Vec2(-80, 30));
+    EXPECT_FALSE(game->beamPreview->isVisible());
+
+    // Delete mode stays on through a view drag.
+    drag({21, 10}, {22, 13});
+    game->ActionDelete(nullptr);
+    events().touchesBegan({{6, screen({21.5f, 11.5f})}}, true);
+    events().touchMoved(6, screen({21.5f, 11.5f}) + engine::Vec2(10, 10));
+    events().touchEnded(6);
+    EXPECT_EQ(game->editState, 3);
+    EXPECT_NE(beam({21, 10}, {22, 13}), nullptr) << "a view drag deletes nothing";
+
+    // On a button it presses nothing.
+    const int used = game->beamsUsed;
+    const engine::Vec2 undoAt = game->undoButton->convertToWorldSpace(
+        {game->undoButton->getContentSize().width / 2, game->undoButton->getContentSize().height / 2});
+    events().touchesBegan({{7, undoAt}}, true);
+    events().touchEnded(7);
+    EXPECT_EQ(game->beamsUsed, used);
+}
+
+TEST_F(EditorTest, HeldArrowKeysSlideTheViewWhileBuilding) {
+    ASSERT_NE(openLevel(6), nullptr);
+    game->panZoomLayer->setScale(2.0f);
+    game->panZoomLayer->setPosition({-400, -300});
+    const engine::Vec2 start = game->panZoomLayer->getPosition();
+    events().keyPressed(key(engine::KeyCode::Right));
+    engine::Director::instance().advance(0.25);
+    events().keyReleased(key(engine::KeyCode::Right));
+    const engine::Vec2 moved = game->panZoomLayer->getPosition();
+    EXPECT_LT(moved.x, start.x - 100) << "the view looks right: the world slides left";
+    EXPECT_EQ(moved.y, start.y);
+    engine::Director::instance().advance(0.25);
+    EXPECT_EQ(game->panZoomLayer->getPosition(), moved) << "stops when the key is let go";
+
+    // Up and Left together slide diagonally; Escape and the others keep their jobs.
+    events().keyPressed(key(engine::KeyCode::Up));
+    events().keyPressed(key(engine::KeyCode::Left));
+    engine::Director::instance().advance(0.1);
+    events().keyReleased(key(engine::KeyCode::Up));
+    events().keyReleased(key(engine::KeyCode::Left));
+    EXPECT_GT(game->panZoomLayer->getPosition().x, moved.x);
+    EXPECT_LT(game->panZoomLayer->getPosition().y, moved.y);
+
+    // During a run the camera stays put.
+    gm->fuel = 100.0;
+    game->ActionPlay(nullptr);
+    engine::Director::instance().advance(1.0);  // the camera has gone back to its start
+    const engine::Vec2 running = game->panZoomLayer->getPosition();
+    events().keyPressed(key(engine::KeyCode::Left));
+    engine::Director::instance().advance(0.2);
+    events().keyReleased(key(engine::KeyCode::Left));
+    EXPECT_EQ(game->panZoomLayer->getPosition(), running);
+}

@@ -21,7 +21,10 @@ class Recorder {
 public:
     explicit Recorder(engine::EventDispatcher& events) {
         auto l = std::make_unique<engine::TouchListener>();
-        l->onTouchesBegan = [this](const engine::Touches& t) { add("began", t); };
+        l->onTouchesBegan = [this](const engine::Touches& t) {
+            for (const engine::Touch* touch : t) viewOnly.push_back(touch->viewOnly);
+            add("began", t);
+        };
         l->onTouchesMoved = [this](const engine::Touches& t) { add("moved", t); };
         l->onTouchesEnded = [this](const engine::Touches& t) { add("ended", t); };
         l->onTouchesCancelled = [this](const engine::Touches& t) { add("cancelled", t); };
@@ -37,6 +40,7 @@ public:
     };
     std::vector<Delivery> log;
     std::vector<std::pair<bool, engine::KeyEvent>> keys;
+    std::vector<bool> viewOnly;  // of each touch as it began
 
 private:
     void add(const char* phase, const engine::Touches& t) {
@@ -117,6 +121,22 @@ TEST_F(InputTest, MouseDragIsOneTouchInDesignPointsYUp) {
     // Moving with no button down is no touch.
     input.handle(mouseMotion(10, 10));
     EXPECT_EQ(rec.log.size(), 4u);
+}
+
+TEST_F(InputTest, TheRightAndMiddleButtonsMakeTouchesThatOnlyMoveTheView) {
+    const struct {
+        Uint8 button;
+        bool viewOnly;
+    } cases[] = {{SDL_BUTTON_LEFT, false}, {SDL_BUTTON_RIGHT, true}, {SDL_BUTTON_MIDDLE, true}};
+    for (const auto& c : cases) {
+        rec.viewOnly.clear();
+        input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 200, 100, c.button));
+        input.handle(mouseMotion(260, 140));
+        input.handle(mouseButton(SDL_MOUSEBUTTONUP, 260, 140, c.button));
+        ASSERT_EQ(rec.viewOnly.size(), 1u) << int(c.button);
+        EXPECT_EQ(rec.viewOnly[0], c.viewOnly) << int(c.button);
+        EXPECT_EQ(events.activeTouchCount(), 0u);
+    }
 }
 
 TEST_F(InputTest, WheelIsAPinchCentredOnThePointer) {

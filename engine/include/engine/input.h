@@ -20,6 +20,9 @@ struct Touch {
     Vec2 location;          // screen points, y up
     Vec2 previousLocation;  // at the previous event of this touch
     Vec2 startLocation;
+    // Made by a pointer that only moves the view (the desktop's right or
+    // middle mouse button): buttons ignore it, and it edits nothing.
+    bool viewOnly = false;
     Vec2 getLocation() const { return location; }
     Vec2 getPreviousLocation() const { return previousLocation; }
     Vec2 getDelta() const { return location - previousLocation; }
@@ -84,7 +87,7 @@ public:
     void removeAll();
 
     // Backends and tests feed input here, in screen points (y up).
-    void touchesBegan(const std::vector<std::pair<int, Vec2>>& touches);
+    void touchesBegan(const std::vector<std::pair<int, Vec2>>& touches, bool viewOnly = false);
     void touchesMoved(const std::vector<std::pair<int, Vec2>>& touches);
     void touchesEnded(const std::vector<int>& ids);
     void touchesCancelled(const std::vector<int>& ids);
