@@ -427,6 +427,12 @@ KeyValueStore::LoadResult KeyValueStore::reload() {
         loadResult_ = LoadResult::Unreadable;
     }
     recover(state == FileState::Read ? std::optional<std::string>(std::move(text)) : std::nullopt, reason);
+    // What was kept is the file again at once: a start that saves nothing
+    // must not leave the next one with no file, which is a fresh game.
+    if (writable_ && recovered_ != Recovery::None) {
+        dirty_ = true;
+        flush();
+    }
     return loadResult_;
 }
 

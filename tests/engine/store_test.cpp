@@ -181,7 +181,11 @@ TEST_P(KeyValueStoreDamage, IsMovedAsideAndEveryEntryThatStillReadsIsKept) {
     EXPECT_EQ(kept, GetParam().stillReads);
     EXPECT_EQ(store.recovered(),
               kept.empty() ? KeyValueStore::Recovery::None : KeyValueStore::Recovery::Entries);
-    EXPECT_FALSE(Files::isFile(path));
+    // What was kept is the file again, so a start that saves nothing keeps it too.
+    EXPECT_EQ(Files::isFile(path), !kept.empty());
+    if (!kept.empty()) {
+        EXPECT_EQ(KeyValueStore(path).keys(), store.keys());
+    }
     // The damaged file is kept, byte for byte, under a new name.
     const std::string aside = store.movedAsidePath();
     EXPECT_EQ(aside.rfind(path + ".corrupt-", 0), 0u) << aside;
@@ -332,6 +336,7 @@ TEST(KeyValueStore, ADamagedFileGivesWayToTheSaveBeforeIt) {
     EXPECT_EQ(slurp(again.movedAsidePath()), damaged);
     EXPECT_NE(err.find("goes on from the save before"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(slurp(path), firstSave) << "the file again, before anything is saved";
 
     // The good backup stays until a good file stands beside it again.
     again.setInt("coins", 3);

@@ -24,8 +24,8 @@
 // A file that cannot be parsed (or is no regular file, or is larger than
 // kMostFileBytes) is renamed aside to "<file>.corrupt-<unixtime>" (never
 // deleted). The store then goes on from the backup when that reads; when
-// it does not either, from every entry of the two that still reads; and
-// says once on stderr what it kept.
+// it does not either, from every entry of the two that still reads; says
+// once on stderr what it kept, and writes that as the file at once.
 //
 // Temporary files of flushes that were killed ("<file>.tmp-<pid>" of a
 // process that is gone) are removed when the file is loaded.
