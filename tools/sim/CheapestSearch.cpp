@@ -122,11 +122,18 @@ public:
         }
         for (size_t tries = 0; out.size() < kGenerationSize && tries < 20 * kGenerationSize; ++tries) {
             const size_t kind = rng_.below(20);
-            // 3 in 20 take two away, 11 take two and add one, 5 take one and
-            // add one (a bridge as cheap, maybe with more margin), 1 takes
-            // three and adds one.
-            const size_t removed = kind < 3 ? 2 : kind < 14 ? 2 : kind < 19 ? 1 : 3;
-            const bool adds = kind >= 3;
+            if (kind < 5) {
+                // Two beams that meet at a joint give way to one between
+                // their far ends: how a chord of short beams becomes long ones.
+                std::vector<GridBeam> c;
+                if (mergedPair(c)) add(std::move(c));
+                continue;
+            }
+            // Of the rest, 3 in 20 take two away, 6 take two and add one,
+            // 5 take one and add one (a bridge as cheap, maybe with more
+            // margin), 1 takes three and adds one.
+            const size_t removed = kind < 8 ? 2 : kind < 14 ? 2 : kind < 19 ? 1 : 3;
+            const bool adds = kind >= 8;
             if (removed > n) continue;
             std::vector<size_t> drop;
             while (drop.size() < removed) {
@@ -142,6 +149,35 @@ public:
             add(std::move(c));
         }
         return out;
+    }
+
+    // Two beams of the current bridge that share an end, replaced by the one
+    // beam between their other ends, in the first one's place.
+    bool mergedPair(std::vector<GridBeam>& out) {
+        const std::vector<GridBeam>& beams = current_.beams;
+        if (beams.size() < 2) return false;
+        for (int tries = 0; tries < 8; ++tries) {
+            const size_t i = rng_.below(beams.size());
+            std::vector<size_t> partners;
+            for (size_t j = 0; j < beams.size(); ++j)
+                if (j != i && (beams[j].a == beams[i].a || beams[j].a == beams[i].b || beams[j].b == beams[i].a ||
+                               beams[j].b == beams[i].b))
+                    partners.push_back(j);
+            if (partners.empty()) continue;
+            const size_t j = partners[rng_.below(partners.size())];
+            const GridPoint shared = (beams[j].a == beams[i].a || beams[j].b == beams[i].a) ? beams[i].a : beams[i].b;
+            const GridPoint from = beams[i].a == shared ? beams[i].b : beams[i].a;
+            const GridPoint to = beams[j].a == shared ? beams[j].b : beams[j].a;
+            const GridBeam merged{from, to};
+            std::vector<GridBeam> c = without(beams, {j});
+            c[i < j ? i : i - 1] = merged;
+            std::vector<GridBeam> others = without(beams, {i, j});
+            if (site_.isLegal(merged, others) && site_.isLegal(merged, beams)) {
+                out = std::move(c);
+                return true;
+            }
+        }
+        return false;
     }
 
     // A legal beam from one of the joints of `beams` (or of the level).
