@@ -1,5 +1,7 @@
 #include "engine/sdl/input.h"
 
+#include "engine/sdl/design_fit.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -28,8 +30,8 @@ void InputTranslator::setWindowSize(int width, int height) {
 }
 
 Vec2 InputTranslator::toDesign(float windowX, float windowY) const {
-    return Vec2(windowX * design_.width / static_cast<float>(windowW_),
-                design_.height - windowY * design_.height / static_cast<float>(windowH_));
+    // The same fit the renderer draws with: a touch lands on its picture.
+    return DesignFit::of(design_, static_cast<float>(windowW_), static_cast<float>(windowH_)).toDesign(windowX, windowY);
 }
 
 size_t InputTranslator::touchesDown() const { return usedIds_.size(); }
@@ -139,7 +141,7 @@ void InputTranslator::pinch(Vec2 centre, float factor) {
 void InputTranslator::handleFinger(const SDL_TouchFingerEvent& e) {
     if (isTrackpad(e.touchId)) return;
     // Finger positions are fractions of the window.
-    Vec2 p(e.x * design_.width, design_.height - e.y * design_.height);
+    Vec2 p = toDesign(e.x * static_cast<float>(windowW_), e.y * static_cast<float>(windowH_));
     auto key = std::make_pair(e.touchId, e.fingerId);
     auto it = fingers_.find(key);
     if (e.type == SDL_FINGERDOWN) {

@@ -84,23 +84,30 @@ std::string Renderer::name() const {
 }
 
 SDL_FPoint Renderer::toPixels(const Vec2& p) const {
-    return SDL_FPoint{p.x * scaleX_, (designHeight_ - p.y) * scaleY_};
+    const Vec2 q = fit_.toOutput(p);
+    return SDL_FPoint{q.x, q.y};
 }
 
 void Renderer::draw(const DrawList& list, const Size& design) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    scaleX_ = design.width > 0 ? static_cast<float>(w) / design.width : 1.0f;
-    scaleY_ = design.height > 0 ? static_cast<float>(h) / design.height : 1.0f;
-    designHeight_ = design.height;
-    textScale_ = textScaleFor(scaleY_);
+    fit_ = DesignFit::of(design, static_cast<float>(w), static_cast<float>(h));
+    textScale_ = textScaleFor(fit_.scale);
     stats_ = Stats();
     lastPath_ = nullptr;  // points into the previous frame's list
     lastTexture_ = nullptr;
     batchTexture_ = nullptr;
 
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    // The bars take the game's darkest navy; the picture stays inside its area.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0x17, 0x26, 0x3a, 255);
     SDL_RenderClear(renderer_);
+    const SDL_Rect area{static_cast<int>(std::lround(fit_.left)), static_cast<int>(std::lround(fit_.top)),
+                        static_cast<int>(std::lround(design.width * fit_.scale)),
+                        static_cast<int>(std::lround(design.height * fit_.scale))};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &area);
+    SDL_RenderSetClipRect(renderer_, &area);
     for (const DrawCommand& cmd : list) {
         if (cmd.kind == DrawCommand::Kind::Triangles) {
             addTriangles(cmd.triangles);

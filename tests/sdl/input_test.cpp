@@ -123,6 +123,29 @@ TEST_F(InputTest, MouseDragIsOneTouchInDesignPointsYUp) {
     EXPECT_EQ(rec.log.size(), 4u);
 }
 
+TEST_F(InputTest, InAWindowOfAnotherShapeTouchesMapThroughTheSameBarsAsThePicture) {
+    struct Case {
+        int w, h;
+        float x, y;  // window point
+        Vec2 design;
+    } cases[] = {
+        {1024, 768, 0, 96, {0, 576}},        // bars of 96 above and below
+        {1024, 768, 512, 384, {512, 288}},   // the centre is the centre
+        {720, 1280, 360, 640, {512, 288}},   // portrait: scale 0.703125
+        {720, 1280, 0, 437.5f, {0, 576}},
+        {2560, 1080, 320, 1080, {0, 0}},     // wide: bars of 320 left and right
+    };
+    for (const Case& c : cases) {
+        rec.log.clear();
+        input.setWindowSize(c.w, c.h);
+        input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, static_cast<int>(c.x), static_cast<int>(c.y)));
+        input.handle(mouseButton(SDL_MOUSEBUTTONUP, static_cast<int>(c.x), static_cast<int>(c.y)));
+        ASSERT_FALSE(rec.log.empty());
+        EXPECT_NEAR(rec.log[0].touches[0].second.x, c.design.x, 1.0f) << c.w << "x" << c.h;
+        EXPECT_NEAR(rec.log[0].touches[0].second.y, c.design.y, 1.0f) << c.w << "x" << c.h;
+    }
+}
+
 TEST_F(InputTest, TheRightAndMiddleButtonsMakeTouchesThatOnlyMoveTheView) {
     const struct {
         Uint8 button;

@@ -147,20 +147,35 @@ TEST_P(OffscreenTest, PolygonFillsInsideWithItsBorderOnTheEdges) {
     EXPECT_TRUE(near(at(610, 380), kBlack)) << "outside the slanted side";
 }
 
-TEST_P(OffscreenTest, DesignAreaStretchesOntoAnyWindowShape) {
-    // Half as wide and three quarters as tall as the design: no borders,
-    // the aspect ratio follows the window.
-    SDL_SetWindowSize(window->sdlWindow(), 512, 432);
-    auto* scene = engine::Scene::create();
-    scene->addChild(engine::LayerColor::create(kBlue, 512, 288));  // the bottom-left quarter
-    drawScene(scene);
-
-    ASSERT_EQ(pixels.width, 512);
-    ASSERT_EQ(pixels.height, 432);
-    EXPECT_TRUE(near(pixels.at(2, 429), kBlue));
-    EXPECT_TRUE(near(pixels.at(253, 219), kBlue));
-    EXPECT_TRUE(near(pixels.at(259, 219), kBlack));
-    EXPECT_TRUE(near(pixels.at(253, 213), kBlack));
+TEST_P(OffscreenTest, DesignAreaKeepsItsShapeInAnyWindowWithBarsBeside) {
+    const engine::Color4B kBar(0x17, 0x26, 0x3a, 255);
+    struct Case {
+        int w, h;
+        // Inside the picture: the blue quarter's far corner and just past it;
+        // then a point on each bar.
+        int blueX, blueY, pastX, pastY, barAX, barAY, barBX, barBY;
+    } cases[] = {
+        // Taller than 16:9: half scale, bars of 72 above and below.
+        {512, 432, 253, 219, 259, 213, 10, 30, 10, 400},
+        // Wider than 16:9: half scale, bars of 256 left and right.
+        {1024, 288, 256 + 253, 147, 256 + 259, 141, 100, 100, 900, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        SDL_SetWindowSize(window->sdlWindow(), c.w, c.h);
+        auto* scene = engine::Scene::create();
+        scene->addChild(engine::LayerColor::create(kBlue, 512, 288));  // the bottom-left quarter
+        // Drawn past the design area: the bars stay clear of it.
+        scene->addChild(engine::LayerColor::create(kBlue, 4096, 4096));
+        scene->getChildren().back()->setPosition(Vec2(-2048, 600));
+        drawScene(scene);
+        ASSERT_EQ(pixels.width, c.w);
+        ASSERT_EQ(pixels.height, c.h);
+        EXPECT_TRUE(near(pixels.at(c.blueX, c.blueY), kBlue));
+        EXPECT_TRUE(near(pixels.at(c.pastX, c.pastY), kBlack));
+        EXPECT_TRUE(near(pixels.at(c.barAX, c.barAY), kBar));
+        EXPECT_TRUE(near(pixels.at(c.barBX, c.barBY), kBar));
+    }
 }
 
 TEST_P(OffscreenTest, PicturesLoadOnceAndOneAtlasIsOneBatch) {

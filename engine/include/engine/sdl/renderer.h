@@ -1,8 +1,9 @@
 #pragma once
 // Draws a frame's draw list with SDL_RenderGeometry. The design area (in
-// points, y up) is stretched exactly onto the renderer's output: no
-// borders, the aspect ratio follows the window. Consecutive triangles that
-// share a texture go to the GPU as one batch.
+// points, y up) is scaled evenly to fit the renderer's output and centred;
+// a window of another shape gets bars in the game's dark navy, and nothing
+// is drawn over them. Consecutive triangles that share a texture go to the
+// GPU as one batch.
 
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <SDL2/SDL_render.h>
 
 #include "engine/draw_list.h"
+#include "engine/sdl/design_fit.h"
 #include "engine/sdl/text_raster.h"
 #include "engine/sdl/texture_store.h"
 
@@ -23,7 +25,7 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Clears to black and draws `list`; does not present.
+    // Clears (bars included) and draws `list`; does not present.
     void draw(const DrawList& list, const Size& design);
 
     struct Stats {
@@ -52,7 +54,8 @@ private:
     SDL_Texture* batchTexture_ = nullptr;
     const std::string* lastPath_ = nullptr;
     SDL_Texture* lastTexture_ = nullptr;
-    float scaleX_ = 1.0f, scaleY_ = 1.0f, designHeight_ = 0.0f, textScale_ = 1.0f;
+    DesignFit fit_;
+    float textScale_ = 1.0f;
     bool software_ = false;
     Stats stats_;
 };
