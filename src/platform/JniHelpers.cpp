@@ -149,7 +149,7 @@ JniHelpers::Call::Call(const char* className, const char* methodName, const char
     if (!env) return;
     // Every reference made for this call dies with its frame.
     if (env->PushLocalFrame(16) != 0) {
-        env->ExceptionClear();
+        clearException(env, std::string("no room for the references of a call of ") + (methodName ? methodName : ""));
         return;
     }
     framePushed_ = true;
