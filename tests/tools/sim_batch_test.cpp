@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -184,5 +185,29 @@ TEST(SimCheapest, RefusesWhatItCannotSearch) {
         const CommandRun r = sim(c.args);
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.mentions), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+TEST(SimWorkers, CtrlCStopsTheWorkersAndLeavesNoFolderBehind) {
+    // Runs that take many seconds together; the interrupt comes after one.
+    testsupport::TempFolder folder;
+    std::string lines;
+    for (int i = 0; i < 3000; ++i) lines += "1 12060909:END\n";
+    const std::string batch = writeFile(folder, "long.txt", lines);
+    const std::string temp = folder.path() + "/tmp";
+    std::filesystem::create_directories(temp);
+    for (const std::string& args : {"--batch " + batch + " --jobs 3", std::string("--cheapest --level 8 --jobs 3")}) {
+        const CommandRun r = runCommand("TMPDIR=" + temp + " " + SPANWRIGHT_SIM + " " + args +
+                                        " 2>&1 & pid=$!; sleep 1; kill -INT $pid; wait $pid; echo status $?");
+        EXPECT_NE(r.out.find("interrupted"), std::string::npos) << args << "\n" << r.out;
+        EXPECT_NE(r.out.find("status 130"), std::string::npos) << args << "\n" << r.out;
+        for (const std::string& line : linesOf(r.out)) {
+            if (line.rfind("{", 0) == 0) {
+                EXPECT_EQ(line.back(), '}') << "a line cut short: " << line;
+            }
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(temp)) {
+            ADD_FAILURE() << args << " left " << entry.path();
+        }
     }
 }

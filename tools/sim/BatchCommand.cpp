@@ -72,6 +72,10 @@ int runBatch(std::FILE* in, std::FILE* out, int jobs, size_t maxLineBytes) {
         std::fflush(out);
     };
     if (!pool.run(texts, print)) {
+        if (WorkerPool::interrupted()) {
+            std::fprintf(stderr, "spanwright-sim: interrupted\n");
+            return kInterruptedStatus;
+        }
         std::fprintf(stderr, "spanwright-sim: no worker process could be started\n");
         return 3;
     }

@@ -67,6 +67,7 @@ public:
         : options_(o), site_(site), pool_(pool), report_(report), rng_(o.seed) {}
 
     // Plays the candidates; the ones played before are not played again.
+    // Empty when interrupted.
     std::vector<Evaluated> play(const std::vector<std::vector<GridBeam>>& candidates) {
         std::vector<Evaluated> out(candidates.size());
         std::vector<std::string> jobs;
@@ -82,7 +83,7 @@ public:
             jobs.push_back(playJobText({options_.level, text, report_.runSeconds}));
             fresh.push_back(i);
         }
-        pool_.run(jobs, [&](size_t j, const WorkerPool::Result& result) {
+        const bool whole = pool_.run(jobs, [&](size_t j, const WorkerPool::Result& result) {
             Evaluated& e = out[fresh[j]];
             std::string error;
             e.valid = result.ok && readRunResult(result.text, e.run, error) &&
@@ -91,6 +92,7 @@ public:
             if (e.valid && e.run.outcome == LevelRunResult::Outcome::Timeout) ++report_.timeouts;
             seen_[constructionText(e.beams)] = e;
         });
+        if (!whole) out.clear();
         return out;
     }
 
@@ -217,16 +219,17 @@ public:
         return false;
     }
 
-    // False when there was nothing left to try.
-    bool generation() {
+    enum class Step { Played, NothingLeft, Interrupted };
+    Step generation() {
         std::vector<std::vector<GridBeam>> candidates = propose();
         if (candidates.empty()) {
             // Every neighbour found has been played: walk on from the cheapest.
             restart();
             candidates = propose();
-            if (candidates.empty()) return false;
+            if (candidates.empty()) return Step::NothingLeft;
         }
         const std::vector<Evaluated> played = play(candidates);
+        if (played.empty()) return Step::Interrupted;
         const Evaluated* cheaper = nullptr;
         std::vector<const Evaluated*> level;  // as cheap as the current one
         for (const Evaluated& e : played) {
@@ -244,7 +247,7 @@ public:
         } else if (!level.empty()) {
             moveTo(*level[rng_.below(level.size())]);
         }
-        return true;
+        return Step::Played;
     }
 
     void moveTo(const Evaluated& e) {
@@ -301,9 +304,11 @@ CheapestReport findCheapestWin(const CheapestOptions& options, WorkerPool& pool)
     CheapestReport report;
 
     std::string siteText;
+    siteText = "error interrupted";
     pool.run({siteJobText(options.level)}, [&](size_t, const WorkerPool::Result& r) {
         siteText = r.ok ? r.text : "error " + r.text;
     });
+    report.interrupted = WorkerPool::interrupted();
     std::optional<LevelSite> site = siteFromText(siteText, report.error);
     if (!site) return report;
     report.optimum = site->optimum;
@@ -312,9 +317,10 @@ CheapestReport findCheapestWin(const CheapestOptions& options, WorkerPool& pool)
     report.startBeams = static_cast<int>(start.size());
     // The start is played with the most time a run may have, to learn how
     // long a win takes here.
-    std::string startText;
+    std::string startText = "error interrupted";
     pool.run({playJobText({options.level, constructionText(start), kDefaultRunSeconds})},
              [&](size_t, const WorkerPool::Result& r) { startText = r.ok ? r.text : "error " + r.text; });
+    report.interrupted = WorkerPool::interrupted();
     if (!readRunResult(startText, report.startRun, report.error)) return report;
     ++report.runs;
     if (report.startRun.outcome != LevelRunResult::Outcome::Won) {
@@ -338,8 +344,9 @@ CheapestReport findCheapestWin(const CheapestOptions& options, WorkerPool& pool)
                                     : elapsed() + lastGeneration > options.budgetSeconds)
             break;
         const double before = elapsed();
-        if (!search.generation()) {
-            report.exhausted = true;
+        const Search::Step step = search.generation();
+        if (step != Search::Step::Played) {
+            (step == Search::Step::Interrupted ? report.interrupted : report.exhausted) = true;
             break;
         }
         ++report.generations;

@@ -47,6 +47,7 @@ struct CheapestReport {
     long runs = 0;
     long timeouts = 0;  // counted as losses
     bool exhausted = false;  // stopped before the budget: no neighbour left untried
+    bool interrupted = false;  // Ctrl-C: what was found before it
     double wallSeconds = 0.0;
 };
 

@@ -60,6 +60,10 @@ void closeFd(int& fd) {
     fd = -1;
 }
 
+volatile std::sig_atomic_t interruptedFlag = 0;
+
+void onInterrupt(int) { interruptedFlag = 1; }
+
 bool isWritableFolder(const char* path) {
     struct stat st;
     return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode) && ::access(path, W_OK | X_OK) == 0;
@@ -88,11 +92,24 @@ WorkerPool::WorkerPool(int workers, Work work) : wanted_(workers < 1 ? 1 : worke
     // A worker that died leaves a pipe with no reader; writing to it must
     // fail, not end this process.
     std::signal(SIGPIPE, SIG_IGN);
+    // Ctrl-C reaches this process only (the workers have a process group of
+    // their own): the caller stops, says what it has, and the workers and
+    // their folders go with the pool.
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &action, nullptr);
 }
 
 WorkerPool::~WorkerPool() {
-    for (Worker& w : workers_) stop(w);
+    for (Worker& w : workers_) {
+        // A run half played is of no use to anybody now.
+        if (w.busyWith >= 0 && w.pid > 0) ::kill(w.pid, SIGKILL);
+        stop(w);
+    }
 }
+
+bool WorkerPool::interrupted() { return interruptedFlag != 0; }
 
 bool WorkerPool::start(Worker& w) {
     std::string folder = temporaryBase() + "/spanwright-worker-XXXXXX";
@@ -126,6 +143,8 @@ bool WorkerPool::start(Worker& w) {
         }
         ::close(toWorker[1]);
         ::close(fromWorker[0]);
+        ::setpgid(0, 0);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(sig, SIG_DFL);
         ::dup2(STDERR_FILENO, STDOUT_FILENO);
         ::setenv("SPANWRIGHT_DATA_DIR", folder.c_str(), 1);
         std::string job;
@@ -218,6 +237,7 @@ bool WorkerPool::run(const std::vector<std::string>& jobs, const Done& done) {
             deliver();
             break;
         }
+        if (interruptedFlag) return false;
         if (::poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR) continue;
             return false;

@@ -40,8 +40,13 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // Plays every job; false when no worker could be started at all.
+    // Plays every job; false when no worker could be started at all, or
+    // when the process was interrupted (Ctrl-C, SIGTERM, SIGHUP): then only
+    // the results before the interruption were delivered.
     bool run(const std::vector<std::string>& jobs, const Done& done);
+
+    // Whether this process has been asked to stop since a pool was made.
+    static bool interrupted();
 
     int size() const { return static_cast<int>(workers_.size()); }
 

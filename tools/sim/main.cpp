@@ -169,6 +169,10 @@ int runCheck(int onlyLevel, const std::string& solutions, int jobs) {
         std::fflush(stdout);
     });
     if (!ran) {
+        if (WorkerPool::interrupted()) {
+            std::fprintf(stderr, "spanwright-sim: interrupted\n");
+            return kInterruptedStatus;
+        }
         std::fprintf(stderr, "spanwright-sim: no worker process could be started\n");
         return 1;
     }
@@ -197,6 +201,10 @@ std::string describeWin(const char* what, const CheapestWin& w) {
 int runCheapest(const CheapestOptions& options, int jobs) {
     WorkerPool pool(jobs, playSimJob);
     const CheapestReport r = findCheapestWin(options, pool);
+    if (r.interrupted && !r.cheapest.found) {
+        std::fprintf(stderr, "spanwright-sim: interrupted\n");
+        return kInterruptedStatus;
+    }
     if (!r.error.empty()) {
         std::fprintf(stderr, "spanwright-sim: level %d: %s\n", options.level, r.error.c_str());
         return r.runs ? 1 : 3;
@@ -208,9 +216,11 @@ int runCheapest(const CheapestOptions& options, int jobs) {
     std::printf("search: seed %llu, %ld generations, %ld runs, %ld timeouts (counted as lost), runs up to %.2f s, "
                 "%.1f s on %d workers%s\n",
                 options.seed, r.generations, r.runs, r.timeouts, r.runSeconds, r.wallSeconds, pool.size(),
-                r.exhausted ? "; stopped early: every neighbour it found was tried" : "");
+                r.exhausted     ? "; stopped early: every neighbour it found was tried"
+                : r.interrupted ? "; interrupted"
+                                : "");
     std::fflush(stdout);
-    return 0;
+    return r.interrupted ? kInterruptedStatus : 0;
 }
 
 // --trace: each pin as it breaks, and every half second where the vehicles are.
