@@ -7,7 +7,9 @@
 #include "platform/NativeUtils.h"
 #include "platform/PropertiesTexts.h"
 #include "level/ShapeDescription.h"
+#include "menu/MenuLayer.h"
 #include "LevelDescriptions.h"
+#include "engine/label.h"
 #include "engine/texture.h"
 #include "support/german_locale.h"
 #include "support/temp_folder.h"
@@ -422,6 +424,19 @@ TEST(DISABLED_NoJava, EveryCallGivesItsDefault) {
         EXPECT_FALSE(JavaHost::isRunning());
         EXPECT_FALSE(JavaHost::start());
     }
+
+    // The level-select screen's play button carries its label all the same.
+    std::string error;
+    ASSERT_TRUE(engine::SpriteFrameCache::instance().addSpriteFramesWithFile("ss.plist", &error)) << error;
+    engine::Director::instance().runWithScene(MenuLayer::createScene());
+    engine::Director::instance().advance(1.0);
+    MenuLayer* menu = nullptr;
+    for (engine::Node* n : engine::Director::instance().getRunningScene()->getChildren())
+        if ((menu = dynamic_cast<MenuLayer*>(n))) break;
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->playLabel, nullptr);
+    EXPECT_EQ(menu->playLabel->getString(), "Spielen");
+    engine::Director::instance().end();
 }
 
 TEST(JavaHost, ClassPathIsTheGamesJarThenTheTestsOwn) {
