@@ -230,6 +230,9 @@ KeyCode InputTranslator::keyCodeFor(SDL_Keycode key) {
         case SDLK_RIGHT: return KeyCode::Right;
         case SDLK_UP: return KeyCode::Up;
         case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_F1: return KeyCode::F1;
+        case SDLK_SLASH:
+        case SDLK_QUESTION: return KeyCode::Slash;
         default: return KeyCode::Unknown;
     }
 }

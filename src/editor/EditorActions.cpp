@@ -65,6 +65,12 @@ bool GameScene::HandleShortcutKey(const engine::KeyEvent& e) {
     using engine::KeyCode;
     const bool tutorial = tutorialOneActive || tutorialTwoActive;
     if (keyboardPan.press(e.code)) return true;
+    if (e.code == KeyCode::F1 || e.code == KeyCode::Slash) {
+        // Opens the keys panel on any screen state but a tutorial; the key again closes it.
+        if (keysHelpOpen) RemovePopup();
+        else if (!tutorial) ShowKeysHelp();
+        return true;
+    }
     if (e.code == KeyCode::Space || e.code == KeyCode::Enter) {
         // The play button runs the tutorials' own steps; nothing else does.
         if (sceneMode == 1 || tutorial) ActionPlay(nullptr);

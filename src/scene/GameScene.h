@@ -344,6 +344,11 @@ public:
     void ShowWinLose(int stars);
     // The popup slot: one child of the scene at z 207, tag 1040.
     void ShowPopup(engine::Node* popup);
+    // The keys panel (F1 or ?), in the popup slot; its text keys in order.
+    void ShowKeysHelp();
+    static const std::vector<std::string>& keysHelpLines();
+    bool keysHelpOpen = false;
+    static constexpr int kKeysHelpTitleTag = 1051;
     void RemovePopup();
     void CancelBuy(engine::Node* sender);
     void ShowBuyBeamsPopup();

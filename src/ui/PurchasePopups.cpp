@@ -68,6 +68,7 @@ void GameScene::ShowPopup(engine::Node* popup) {
 void GameScene::RemovePopup() {
     removeChildByTag(kPopupTag, true);
     isPopupOpen = false;
+    keysHelpOpen = false;
 }
 
 void GameScene::CancelBuy(engine::Node*) { RemovePopup(); }

@@ -1,6 +1,7 @@
 // The desktop keys press the same handlers as the editing buttons.
 
 #include "editor_fixture.h"
+#include "platform/LocalizationManager.h"
 
 namespace {
 engine::KeyEvent key(engine::KeyCode code, bool ctrl = false) {
@@ -128,4 +129,36 @@ TEST_F(EditorTest, HeldArrowKeysSlideTheViewWhileBuilding) {
     engine::Director::instance().advance(0.2);
     events().keyReleased(key(engine::KeyCode::Left));
     EXPECT_EQ(game->panZoomLayer->getPosition(), running);
+}
+
+TEST_F(EditorTest, F1OrSlashShowsEveryKeyInThePlayersLanguageAndClosesAgain) {
+    ASSERT_NE(openLevel(6), nullptr);
+    for (engine::KeyCode code : {engine::KeyCode::F1, engine::KeyCode::Slash}) {
+        events().keyPressed(key(code));
+        ASSERT_TRUE(game->isPopupOpen);
+        ASSERT_TRUE(game->keysHelpOpen);
+        engine::Node* panel = game->getChildByTag(1040);
+        ASSERT_NE(panel, nullptr);
+        auto* title = dynamic_cast<engine::Label*>(panel->getChildByTag(GameScene::kKeysHelpTitleTag));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->getString(), LocalizationManager::GetInstance()->GetLocalizedString("keys_title"));
+        std::vector<std::string> shown;
+        for (engine::Node* n : panel->getChildren())
+            if (auto* l = dynamic_cast<engine::Label*>(n); l && l != title) shown.push_back(l->getString());
+        ASSERT_EQ(shown.size(), GameScene::keysHelpLines().size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i], LocalizationManager::GetInstance()->GetLocalizedString(GameScene::keysHelpLines()[i].c_str()));
+            EXPECT_FALSE(shown[i].empty()) << GameScene::keysHelpLines()[i] << " has a text";
+        }
+        // A second press closes it; so does a touch, as for every popup.
+        if (code == engine::KeyCode::F1) {
+            events().keyPressed(key(code));
+        } else {
+            down({10, 10});
+            up();
+        }
+        EXPECT_FALSE(game->isPopupOpen);
+        EXPECT_FALSE(game->keysHelpOpen);
+        EXPECT_EQ(game->getChildByTag(1040), nullptr);
+    }
 }

@@ -61,6 +61,8 @@ enum class KeyCode {
     Up,
     Down,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    F1,
+    Slash,  // also ? (shift) on many layouts
 };
 
 struct KeyEvent {
