@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "camera/PanZoomLayer.h"
+#include "engine/actions.h"
 #include "editor/ConstructionStore.h"
 #include "engine/director.h"
 #include "engine/draw_node.h"
@@ -161,13 +162,18 @@ void GameScene::onTouchesEnded(const engine::Touches& touches) {
             updateDraggingPoint(p);
             // An end the saved text cannot hold would be lost on the next
             // visit; running out of beams still gets its feedback.
-            if (fitsSavedConstruction(dragEnd) || !checkAvailableObjectMaterial()) {
-                const size_t before = conns.size();
+            const size_t before = conns.size();
+            const bool material = checkAvailableObjectMaterial();
+            if (fitsSavedConstruction(dragEnd) || !material)
                 addObject(drawMaterial, dragStart, dragEnd, true, false);
-                if (conns.size() > before)
-                    editHistory.record({Edit::Kind::Added,
-                                        {{conns.back()->type, conns.back()->endA, conns.back()->endB,
-                                          conns.back()->placementOrder, conns.size() - 1}}});
+            if (conns.size() > before) {
+                editHistory.record({Edit::Kind::Added,
+                                    {{conns.back()->type, conns.back()->endA, conns.back()->endB,
+                                      conns.back()->placementOrder, conns.size() - 1}}});
+            } else if (material && !(dragEnd == dragStart)) {
+                // Lifted on the start is no beam at all; anywhere else the
+                // end was refused, and it shows where.
+                flashRefusedEnd(dragEnd);
             }
             stickySnapArmed = true;
             dragStart = dragEnd;
@@ -200,6 +206,18 @@ void GameScene::onTouchesCancelled(const engine::Touches& touches) {
         showDeletionTargets({});
     }
     panZoomLayer->pzOnTouchesEnded(touches);
+}
+
+void GameScene::flashRefusedEnd(b2Vec2 at) {
+    if (!editorOverlay) return;
+    editorOverlay->removeChildByTag(kRefusedEndTag, true);
+    const float k = GameManager::MyApplication()->pixelsPerMeter;
+    engine::Sprite* mark = engine::Sprite::createWithSpriteFrameName("cursor.png");
+    mark->setColor({255, 40, 40});
+    mark->setPosition(at.x * k, at.y * k);
+    editorOverlay->addChild(mark, 203, kRefusedEndTag);
+    mark->runAction(engine::sequence(engine::delayTime(0.3f), engine::fadeOut(0.4f),
+                                     engine::callFunc([mark] { mark->removeFromParent(); })));
 }
 
 void GameScene::showDeletionRing(b2Vec2 p) {

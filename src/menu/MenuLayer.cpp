@@ -12,6 +12,7 @@
 #include "level/LevelRecord.h"
 #include "menu/MenuWidgets.h"
 #include "ui/BreakReport.h"
+#include "ui/FuelReadout.h"
 #include "ui/GameText.h"
 #include "platform/LocalizationManager.h"
 #include "platform/NativeUtils.h"
@@ -368,6 +369,8 @@ void MenuLayer::AddMenu() {
 
     fuelGauge = engine::ProgressTimer::create(engine::Sprite::create("fuelover.png"));
     fuelGauge->setPercentage(static_cast<float>(75.0 + gm->fuel * 25.0 / 100.0));
+    fuelReadout = fuelreadout::add(fuelGauge);
+    fuelreadout::addRunCost(fuelGauge, gm->fuelLossPerTry);
     UpdateProgressColor();
     slideIn(fuelGauge, {W, 0}, {kSlideDistance, -kSlideDistance});
     addChild(fuelGauge, 10);
@@ -384,6 +387,7 @@ void MenuLayer::AddMenu() {
 
 void MenuLayer::UpdateProgressColor() {
     if (!fuelGauge) return;
+    fuelreadout::show(fuelReadout, GameManager::MyApplication()->fuel);
     const double fuel = GameManager::MyApplication()->fuel;
     if (fuel > 50) fuelGauge->setColor({124, 171, 216});
     else if (fuel > 20) fuelGauge->setColor({227, 148, 49});

@@ -74,6 +74,7 @@ public:
     engine::Sprite* lockSprite = nullptr;
     engine::Label* playLabel = nullptr;
     engine::ProgressTimer* fuelGauge = nullptr;
+    engine::Label* fuelReadout = nullptr;  // the fuel as a number, on the gauge
     engine::TouchListener* touchListener = nullptr;
     engine::KeyListener* keyListener = nullptr;
 

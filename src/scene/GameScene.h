@@ -253,6 +253,9 @@ public:
     void HandleTouchesMovedInsert();
     void drawSelectionRect();
     void showDeletionRing(b2Vec2 p);
+    // A red ring for a moment where a beam's end was refused.
+    void flashRefusedEnd(b2Vec2 at);
+    static constexpr int kRefusedEndTag = 1052;
     void removeSelectionRect();
     void deleteObjects(b2Vec2 p, b2Vec2 q);
     // The player beams a delete from p to q would take (a tap when the two
@@ -307,6 +310,7 @@ public:
 
     // ---- Controls, popups and help (ui/) -------------------------------------
     engine::Node* hudLayer = nullptr;
+    engine::Label* fuelReadout = nullptr;  // the fuel as a number, on the gauge
     // Above the controls (hudLayer), below popups: the drag preview, the
     // finger ring and the delete rectangle, kept in world space by the camera.
     engine::Node* editorOverlay = nullptr;

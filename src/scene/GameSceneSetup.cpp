@@ -118,6 +118,7 @@ void GameScene::onExit() {
     beamPreview = dragCursor = nullptr;
     hudLayer = nullptr;
     fuelGauge = nullptr;
+    fuelReadout = nullptr;
     beamsLeftLabel = nullptr;
     undoButton = deleteButton = solutionButton = nullptr;
     playButton = cancelButton = menuButton = beamButton = nullptr;

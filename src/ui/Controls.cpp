@@ -9,6 +9,7 @@
 #include "platform/LocalizationManager.h"
 #include "scene/GameScene.h"
 #include "state/GameManager.h"
+#include "ui/FuelReadout.h"
 #include "ui/GameText.h"
 
 namespace {
@@ -100,6 +101,7 @@ void GameScene::AddActionButtons() {
     fuelGauge->setPosition(W, 0);
     fuelGauge->setVisible(true);
     hudLayer->addChild(fuelGauge, 1013);
+    fuelReadout = fuelreadout::add(fuelGauge);
     UpdateProgressColor();
 }
 
@@ -185,6 +187,7 @@ void GameScene::HideSimulationMenu() {
 void GameScene::UpdateProgressColor() {
     if (!fuelGauge) return;
     const double fuel = GameManager::MyApplication()->fuel;
+    fuelreadout::show(fuelReadout, fuel);
     if (fuel > 50) fuelGauge->setColor({124, 171, 216});
     else if (fuel > 20) fuelGauge->setColor({227, 148, 49});
     else fuelGauge->setColor({180, 30, 30});

@@ -292,3 +292,21 @@ TEST_F(EditorTest, TheDragPreviewAndFingerRingDrawAboveTheControlsWhereverTheCam
     }
     up();
 }
+
+TEST_F(EditorTest, ARefusedEndShowsRedForAMomentWhereItWasRefused) {
+    ASSERT_NE(openLevel(6), nullptr);
+    auto mark = [&] { return game->editorOverlay->getChildByTag(GameScene::kRefusedEndTag); };
+    const float k = gm->pixelsPerMeter;
+    // Beyond the span limit: refused, and marked at the end.
+    drag({21, 10}, {24, 13});
+    ASSERT_EQ(mark(), nullptr) << "a beam that is placed leaves no mark";
+    drag({21, 10}, {25, 14});
+    ASSERT_NE(mark(), nullptr);
+    EXPECT_EQ(mark()->getPosition(), engine::Vec2(game->dragEnd.x * k, game->dragEnd.y * k));
+    EXPECT_EQ(mark()->getColor().g, 40);
+    engine::Director::instance().advance(1.0);
+    EXPECT_EQ(mark(), nullptr) << "gone after a moment";
+    // Lifted back on its start: no beam meant, nothing refused.
+    drag({21, 10}, {21.2f, 10.1f});
+    EXPECT_EQ(mark(), nullptr);
+}

@@ -276,3 +276,22 @@ TEST_F(UiTest, PressingTheButtonsOnTheScreenReachesTheirHandlers) {
     input.touchEnded(2);
     EXPECT_EQ(game->sceneMode, 1);
 }
+
+TEST_F(UiTest, TheFuelGaugeSaysItsFuelAsANumber) {
+    struct Case {
+        double fuel;
+        const char* shown;
+    } cases[] = {{100.0, "100"}, {37.6, "37"}, {19.99, "19"}, {0.0, "0"}};
+    for (const Case& c : cases) {
+        gm->fuel = c.fuel;
+        GameScene* game = open(8);
+        ASSERT_NE(game, nullptr);
+        ASSERT_NE(game->fuelReadout, nullptr);
+        engine::Director::instance().advance(0.1);
+        std::string expected = text("fuel_readout");
+        if (size_t at = expected.find("{fuel}"); at != std::string::npos) expected.replace(at, 6, c.shown);
+        EXPECT_EQ(game->fuelReadout->getString(), expected) << c.fuel;
+        EXPECT_EQ(game->fuelReadout->getParent(), game->fuelGauge) << "it slides with the gauge";
+        engine::Director::instance().end();
+    }
+}
