@@ -4,7 +4,7 @@ BUILD_ASAN ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: play test build deps configure asan bench package clean
+.PHONY: play test build deps configure asan bench package clean web-deps
 
 deps:
 	@bash scripts/install-deps
@@ -46,5 +46,11 @@ package: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
+# The browser build's libraries, built for WebAssembly from Debian's source
+# packages into $(BUILD_WEB)/deps (once; later runs find them built).
+BUILD_WEB ?= build-web
+web-deps: deps
+	@WEB_BUILD=$(CURDIR)/$(BUILD_WEB) JOBS=$(JOBS) bash scripts/build-web-deps
+
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_WEB)
