@@ -205,6 +205,15 @@ void EventDispatcher::deliverKey(const KeyEvent& e, bool pressed) {
     purge();
 }
 
+void EventDispatcher::pointerMoved(Vec2 p) {
+    if (paused_) return;
+    ++dispatching_;
+    for (TouchListener* l : orderedTouchListeners())
+        if (l->onPointerMoved && isLive(l)) l->onPointerMoved(p);
+    --dispatching_;
+    purge();
+}
+
 void EventDispatcher::keyPressed(const KeyEvent& e) { deliverKey(e, true); }
 void EventDispatcher::keyReleased(const KeyEvent& e) { deliverKey(e, false); }
 

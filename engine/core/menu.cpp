@@ -33,9 +33,12 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
     }
     item->callback_ = std::move(callback);
     item->setContentSize(item->normal_->getContentSize());
+    const Size size = item->getContentSize();
     for (Sprite* s : {item->normal_, item->pressed_, item->disabled_}) {
         if (!s) continue;
-        s->setAnchorPoint({0, 0});
+        // Centred, so a held or hovered picture scales about its middle.
+        s->setAnchorPoint({0.5f, 0.5f});
+        s->setPosition(size.width / 2, size.height / 2);
         item->addChild(s);
     }
     item->showState();
@@ -53,6 +56,20 @@ void MenuItemImage::showState() {
         normal_->setVisible(false);
         pressed_->setVisible(true);
     }
+    const bool live = enabled_;
+    const float scale = live && selected_ ? kPressedScale : (live && hovered_ ? kHoveredScale : 1.0f);
+    const float shade = live && selected_ ? kPressedShade : 1.0f;
+    for (Sprite* s : {normal_, pressed_, disabled_}) {
+        if (!s) continue;
+        s->setScale(scale);
+        s->setShade(shade);
+    }
+}
+
+void MenuItemImage::setHovered(bool on) {
+    if (hovered_ == on) return;
+    hovered_ = on;
+    showState();
 }
 
 void MenuItemImage::setEnabled(bool e) {
@@ -126,6 +143,11 @@ void Menu::onEnter() {
         const bool onIt = fire && item->getParent() == this && itemAt(t->location) == item;
         if (onIt) item->activate();
         item->release();
+    };
+    l->onPointerMoved = [this](Vec2 p) {
+        MenuItemImage* under = enabled_ ? itemAt(p) : nullptr;
+        for (Node* n : getChildren())
+            if (auto* item = dynamic_cast<MenuItemImage*>(n)) item->setHovered(item == under);
     };
     l->onTouchEnded = [finish](Touch* t) { finish(t, true); };
     l->onTouchCancelled = [finish](Touch* t) { finish(t, false); };

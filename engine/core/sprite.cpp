@@ -1,5 +1,7 @@
 #include "engine/sprite.h"
 
+#include <algorithm>
+
 #include "draw_geometry.h"
 
 namespace engine {
@@ -35,9 +37,10 @@ void Sprite::draw(DrawList& out, const Affine& toScreen, float opacity) const {
             r.size.width / textureSize_.width, r.size.height / textureSize_.height);
     if (flippedX_) uv = Rect(uv.getMaxX(), uv.origin.y, -uv.size.width, uv.size.height);
     const Color3B c = getColor();
+    auto shaded = [this](uint8_t v) { return static_cast<uint8_t>(std::clamp(v * shade_, 0.0f, 255.0f)); };
     const Size s = getContentSize();
     appendQuad(out, texturePath_, toScreen, Rect(0, 0, s.width, s.height), uv,
-               Color4B(c.r, c.g, c.b, toAlpha(opacity)));
+               Color4B(shaded(c.r), shaded(c.g), shaded(c.b), toAlpha(opacity)));
 }
 
 } // namespace engine

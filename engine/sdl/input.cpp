@@ -99,7 +99,10 @@ void InputTranslator::handleMouseButton(const SDL_MouseButtonEvent& e) {
 void InputTranslator::handleMouseMotion(const SDL_MouseMotionEvent& e) {
     if (e.which == SDL_TOUCH_MOUSEID) return;
     pointer_ = toDesign(static_cast<float>(e.x), static_cast<float>(e.y));
-    if (mouseTouch_ < 0) return;
+    if (mouseTouch_ < 0) {
+        events_.pointerMoved(pointer_);
+        return;
+    }
     if (pointer_ == mouseAt_) return;
     flush();
     mouseAt_ = pointer_;

@@ -208,7 +208,7 @@ void GameScene::updateConstructionControls() {
     if (deleteButton) {
         enable(deleteButton, beamsUsed != 0);
         // Held down while delete mode is on.
-        deleteButton->setColor(editState == 3 ? engine::Color3B(255, 140, 140) : engine::Color3B(255, 255, 255));
+        tint(deleteButton, editState == 3 ? engine::Color3B(255, 140, 140) : engine::Color3B(255, 255, 255));
     }
 }
 

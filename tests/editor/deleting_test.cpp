@@ -254,10 +254,10 @@ TEST_F(EditorTest, DeleteModeShowsItselfAndWhatAFingerWouldRemove) {
     const engine::Color3B white(255, 255, 255);
     auto colourOf = [&](b2Vec2 a, b2Vec2 b) { return beam(a, b)->sprite->getColor(); };
     engine::Director::instance().advance(0.1);
-    EXPECT_EQ(game->deleteButton->getColor(), white);
+    EXPECT_EQ(game->deleteButton->getNormalImage()->getColor(), white);
     game->ActionDelete(nullptr);
     engine::Director::instance().advance(0.1);
-    EXPECT_NE(game->deleteButton->getColor(), white) << "the button looks held while delete mode is on";
+    EXPECT_NE(game->deleteButton->getNormalImage()->getColor(), white) << "the button looks held while delete mode is on";
 
     // A finger on a beam: that beam turns red, the ring follows in red.
     down({22.5f, 11.0f});
@@ -278,5 +278,5 @@ TEST_F(EditorTest, DeleteModeShowsItselfAndWhatAFingerWouldRemove) {
 
     game->ActionBeam(nullptr);
     engine::Director::instance().advance(0.1);
-    EXPECT_EQ(game->deleteButton->getColor(), white);
+    EXPECT_EQ(game->deleteButton->getNormalImage()->getColor(), white);
 }

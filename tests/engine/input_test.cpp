@@ -118,6 +118,40 @@ TEST_F(InputTest, MenuButtonsClaimTheirTouchesBeforeTheScene) {
     EXPECT_EQ(log.size(), 4u);
 }
 
+TEST_F(InputTest, AButtonShrinksAndDarkensUnderAFingerAndGrowsUnderAPointer) {
+    test_atlas::install();
+    Scene* scene = runScene();
+    auto* button = MenuItemImage::create("button.png", "button.png", [](Node*) {});
+    button->setPosition(100, 100);  // 32x32, centred
+    scene->addChild(Menu::create({button}));
+    Sprite* picture = button->getNormalImage();
+    auto state = [&] { return std::make_pair(picture->getScale(), picture->getShade()); };
+    using S = std::pair<float, float>;
+    const S rest{1.0f, 1.0f}, held{MenuItemImage::kPressedScale, MenuItemImage::kPressedShade},
+        hovered{MenuItemImage::kHoveredScale, 1.0f};
+
+    events().pointerMoved({104, 96});
+    EXPECT_EQ(state(), hovered) << "a pointer over it";
+    events().pointerMoved({300, 300});
+    EXPECT_EQ(state(), rest) << "the pointer left";
+    events().touchBegan(1, {100, 100});
+    EXPECT_EQ(state(), held) << "a finger on it";
+    // The picture scales about its middle, so the button stays where it is.
+    EXPECT_EQ(picture->convertToWorldSpace({16, 16}), Vec2(100, 100));
+    events().touchMoved(1, {300, 300});
+    EXPECT_EQ(state(), rest) << "the finger slid off";
+    events().touchMoved(1, {101, 101});
+    EXPECT_EQ(state(), held);
+    events().touchEnded(1);
+    EXPECT_EQ(state(), rest);
+    // A button that cannot act answers neither.
+    button->setEnabled(false);
+    events().pointerMoved({104, 96});
+    events().touchBegan(2, {100, 100});
+    EXPECT_EQ(state(), rest);
+    events().touchEnded(2);
+}
+
 TEST_F(InputTest, KeyReleaseReachesRunningOwners) {
     Scene* scene = runScene();
     std::vector<KeyCode> got;

@@ -146,6 +146,22 @@ TEST_F(InputTest, InAWindowOfAnotherShapeTouchesMapThroughTheSameBarsAsThePictur
     }
 }
 
+TEST_F(InputTest, APointerWithNoButtonHeldHoversAndTouchesNothing) {
+    std::vector<Vec2> hovers;
+    auto l = std::make_unique<engine::TouchListener>();
+    l->onPointerMoved = [&](Vec2 p) { hovers.push_back(p); };
+    events.addTouchListener(std::move(l));
+    input.handle(mouseMotion(100, 50));
+    ASSERT_EQ(hovers.size(), 1u);
+    EXPECT_EQ(hovers[0], Vec2(100, 526));
+    EXPECT_TRUE(rec.log.empty()) << "no touch";
+    // While a button is held the motion is the touch's, not a hover.
+    input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 50));
+    input.handle(mouseMotion(120, 60));
+    input.handle(mouseButton(SDL_MOUSEBUTTONUP, 120, 60));
+    EXPECT_EQ(hovers.size(), 1u);
+}
+
 TEST_F(InputTest, TheRightAndMiddleButtonsMakeTouchesThatOnlyMoveTheView) {
     const struct {
         Uint8 button;

@@ -48,6 +48,9 @@ struct TouchListener {
     std::function<void(Touch*)> onTouchMoved;
     std::function<void(Touch*)> onTouchEnded;
     std::function<void(Touch*)> onTouchCancelled;
+
+    // A mouse pointer that moves with no button held (no touch): hover.
+    std::function<void(Vec2)> onPointerMoved;
 };
 
 enum class KeyCode {
@@ -95,6 +98,7 @@ public:
     void touchesCancelled(const std::vector<int>& ids);
     void keyPressed(const KeyEvent& e);
     void keyReleased(const KeyEvent& e);
+    void pointerMoved(Vec2 p);
 
     // Convenience for one finger.
     void touchBegan(int id, Vec2 p) { touchesBegan({{id, p}}); }

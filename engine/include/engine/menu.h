@@ -29,6 +29,12 @@ public:
     bool isSelected() const { return selected_; }
     void selected();
     void unselected();
+    // Under a mouse pointer that holds no button.
+    bool isHovered() const { return hovered_; }
+    void setHovered(bool on);
+    // How the picture answers: a held button shrinks a little and darkens,
+    // a hovered one grows a little.
+    static constexpr float kPressedScale = 0.95f, kPressedShade = 0.8f, kHoveredScale = 1.05f;
     // Fires the callback with this button as sender.
     void activate();
     Sprite* getNormalImage() const { return normal_; }
@@ -45,6 +51,7 @@ private:
     Callback callback_;
     bool enabled_ = true;
     bool selected_ = false;
+    bool hovered_ = false;
 };
 
 class Menu : public Node {

@@ -31,6 +31,10 @@ public:
     const Size& getTextureSize() const { return textureSize_; }
     const std::string& getFrameName() const { return frameName_; }
     void setFlippedX(bool f) { flippedX_ = f; }
+    // Multiplies the drawn colour (1 draws it as it is; below 1 darker),
+    // on top of whatever colour the sprite has.
+    void setShade(float s) { shade_ = s; }
+    float getShade() const { return shade_; }
     bool isFlippedX() const { return flippedX_; }
 
 protected:
@@ -43,6 +47,7 @@ private:
     Size textureSize_;
     Rect textureRect_;
     bool flippedX_ = false;
+    float shade_ = 1.0f;
 };
 
 } // namespace engine
