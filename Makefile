@@ -4,7 +4,7 @@ BUILD_ASAN ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: play test build deps configure asan bench package clean web-deps
+.PHONY: play test build deps configure asan asan-build fuzz bench package clean web-deps
 
 deps:
 	@bash scripts/install-deps
@@ -29,15 +29,26 @@ test: build
 # The sanitizer build uses clang, the main build the system's GCC, so every
 # test run compiles the code with both. A tree configured with another
 # compiler is made afresh.
-asan: deps
+# The fuzz targets (fuzz/) live in the same tree; its tests run each for
+# about 10 s on its seeds.
+asan-build: deps
 	@if [ -f $(BUILD_ASAN)/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$$' $(BUILD_ASAN)/CMakeCache.txt; then \
 	  echo "$(BUILD_ASAN) was configured with another compiler; configuring it afresh with clang"; \
 	  rm -rf $(BUILD_ASAN); \
 	fi
-	@cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DSPANWRIGHT_SANITIZE=ON -DSPANWRIGHT_BUILD_BENCH=OFF \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_ARGS) >/dev/null
+	@cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DSPANWRIGHT_SANITIZE=ON -DSPANWRIGHT_FUZZ=ON \
+	  -DSPANWRIGHT_BUILD_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(BUILD_ASAN) -j $(JOBS)
+
+asan: asan-build
 	@cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# Every fuzz target for FUZZ_SECONDS each (default 60). What they find
+# stays in $(BUILD_ASAN)/fuzz/work/<target>/.
+FUZZ_SECONDS ?= 60
+fuzz: asan-build
+	@cd $(BUILD_ASAN) && SPANWRIGHT_FUZZ_SECONDS=$(FUZZ_SECONDS) ASAN_OPTIONS=detect_leaks=1 \
+	  ctest --output-on-failure -j $(JOBS) -L fuzz --timeout $$(( $(FUZZ_SECONDS) * 2 + 120 ))
 
 # The Debian package, from the same rules as `cmake --install`.
 package: build

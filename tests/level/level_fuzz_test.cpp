@@ -10,6 +10,7 @@
 
 #include "level/ShapeDescription.h"
 #include "physics/Conn.h"
+#include "support/pin_and_step.h"
 #include "support/world_scene.h"
 
 namespace {
@@ -99,13 +100,7 @@ TEST_F(LevelFuzz, DamagedDescriptionsNeverCrashAndLoadWholeOrNotAtAll) {
         // What loaded must also run: a new world, the pins, a few steps.
         s.resetWorld();
         ASSERT_EQ(s.world->GetBodyCount(), bodies) << text;
-        for (Conn* c : s.conns) c->resetToStart(true);
-        s.updateJoints();
-        for (int i = 0; i < 3; ++i) {
-            s.world->Step(s.stepSeconds, 8, 3);
-            s.checkStageJoints();
-        }
-        s.clearJoints();
+        pinAndStep(s);
     }
     RecordProperty("loaded", loaded);
     RecordProperty("refused", refused);
