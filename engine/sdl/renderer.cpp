@@ -127,7 +127,7 @@ void Renderer::addTriangles(const DrawTriangles& triangles) {
         if (lastPath_ && *lastPath_ == triangles.texture) {
             texture = lastTexture_;
         } else {
-            texture = textures_.get(triangles.texture);
+            texture = textures_.getForScale(triangles.texture, fit_.scale);
             lastPath_ = &triangles.texture;
             lastTexture_ = texture;
         }

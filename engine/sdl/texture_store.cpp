@@ -1,5 +1,7 @@
 #include "engine/sdl/texture_store.h"
 
+#include "engine/files.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -29,6 +31,24 @@ void TextureStore::clear() {
     for (auto& [path, texture] : textures_) SDL_DestroyTexture(texture);
     textures_.clear();
     failed_.clear();
+}
+
+SDL_Texture* TextureStore::getForScale(const std::string& path, float pixelsPerPoint) {
+    if (pixelsPerPoint < 1.5f) return get(path);
+    auto found = doubled_.find(path);
+    if (found == doubled_.end()) {
+        std::string twice;
+        const size_t dot = path.rfind('.');
+        const size_t slash = path.rfind('/');
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+            twice = path.substr(0, dot) + "@2x" + path.substr(dot);
+            if (!Files::isFile(twice)) twice.clear();
+        }
+        found = doubled_.emplace(path, twice).first;
+    }
+    if (!found->second.empty())
+        if (SDL_Texture* t = get(found->second)) return t;
+    return get(path);
 }
 
 } // namespace engine::sdl

@@ -12,10 +12,10 @@ namespace fuelreadout {
 engine::Label* add(engine::ProgressTimer* gauge) {
     if (!gauge) return nullptr;
     engine::Label* label =
-        gametext::caption("", 24, {200, 30}, engine::HAlign::Right, engine::VAlign::Center);
+        gametext::caption("", 24, {320, 30}, engine::HAlign::Right, engine::VAlign::Center);
     const engine::Size ring = gauge->getContentSize();
     // Left of the ring (its radius is about 150), on the bottom edge.
-    label->setPosition(ring.width * gauge->getAnchorPoint().x - 265, ring.height * gauge->getAnchorPoint().y + 16);
+    label->setPosition(ring.width * gauge->getAnchorPoint().x - 325, ring.height * gauge->getAnchorPoint().y + 16);
     gauge->addChild(label);
     return label;
 }

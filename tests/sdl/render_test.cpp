@@ -178,6 +178,34 @@ TEST_P(OffscreenTest, DesignAreaKeepsItsShapeInAnyWindowWithBarsBeside) {
     }
 }
 
+TEST_P(OffscreenTest, AWindowOfTwiceThePixelsDrawsTheTwiceAsLargePicture) {
+    // quadrants.png, and a yellow quadrants@2x.png beside it (32 x 32);
+    // from 1.5 pixels per point on, the larger one is drawn.
+    const std::string path = writeQuadrantTexture(folder.path());
+    SDL_Surface* twice = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(twice, nullptr, SDL_MapRGBA(twice->format, 255, 255, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(twice, (folder.path() + "/quadrants@2x.png").c_str()), 0);
+    SDL_FreeSurface(twice);
+    struct Case {
+        int w, h;
+        Color4B seen;
+    } cases[] = {{1024, 576, kRed}, {1280, 720, kRed}, {1536, 864, kYellow}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w));
+        SDL_SetWindowSize(window->sdlWindow(), c.w, c.h);
+        auto* scene = engine::Scene::create();
+        auto* sprite = engine::Sprite::create(path);
+        sprite->setScale(8.0f);
+        sprite->setPosition(Vec2(512, 288));
+        scene->addChild(sprite);
+        drawScene(scene);
+        ASSERT_EQ(pixels.width, c.w);
+        // The top left quadrant of the sprite: red at 1x, all yellow at 2x.
+        const float k = static_cast<float>(c.w) / 1024.0f;
+        EXPECT_TRUE(near(pixels.at(static_cast<int>((512 - 32) * k), static_cast<int>((288 - 32) * k)), c.seen));
+    }
+}
+
 TEST_P(OffscreenTest, PicturesLoadOnceAndOneAtlasIsOneBatch) {
     std::string path = writeQuadrantTexture(folder.path());
     auto* scene = engine::Scene::create();

@@ -70,24 +70,32 @@ bool writeAtlas(const std::vector<Frame>& frames, const std::string& dir, std::s
   const int padding = 2;
   PackResult packed = pack(frames, 2048, padding);
 
-  cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, packed.width, packed.height);
-  cairo_t* cr = cairo_create(sheet);
-  for (size_t i = 0; i < frames.size(); ++i) {
-    const Frame& f = frames[i];
-    cairo_surface_t* one = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, f.width, f.height);
-    cairo_t* fc = cairo_create(one);
-    f.draw(fc, f.width, f.height);
-    cairo_destroy(fc);
-    cairo_surface_flush(one);
-    cairo_set_source_surface(cr, one, packed.places[i].x, packed.places[i].y);
-    cairo_rectangle(cr, packed.places[i].x, packed.places[i].y, f.width, f.height);
-    cairo_fill(cr);
-    cairo_surface_destroy(one);
+  // The sheet at 1x, and the same layout at 2x for screens with twice the
+  // pixels: a frame's place and size in the sheet are the same fractions in
+  // both, so one plist serves them.
+  for (int scale : {1, 2}) {
+    cairo_surface_t* sheet =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, packed.width * scale, packed.height * scale);
+    cairo_t* cr = cairo_create(sheet);
+    for (size_t i = 0; i < frames.size(); ++i) {
+      const Frame& f = frames[i];
+      cairo_surface_t* one = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, f.width * scale, f.height * scale);
+      cairo_t* fc = cairo_create(one);
+      cairo_scale(fc, scale, scale);
+      f.draw(fc, f.width, f.height);
+      cairo_destroy(fc);
+      cairo_surface_flush(one);
+      const int x = packed.places[i].x * scale, y = packed.places[i].y * scale;
+      cairo_set_source_surface(cr, one, x, y);
+      cairo_rectangle(cr, x, y, f.width * scale, f.height * scale);
+      cairo_fill(cr);
+      cairo_surface_destroy(one);
+    }
+    cairo_destroy(cr);
+    const bool pngWritten = writePngWhole(sheet, dir + (scale == 1 ? "/ss.png" : "/ss@2x.png"), error);
+    cairo_surface_destroy(sheet);
+    if (!pngWritten) return false;
   }
-  cairo_destroy(cr);
-  const bool pngWritten = writePngWhole(sheet, dir + "/ss.png", error);
-  cairo_surface_destroy(sheet);
-  if (!pngWritten) return false;
 
   std::vector<size_t> byName(frames.size());
   std::iota(byName.begin(), byName.end(), 0);

@@ -22,12 +22,17 @@ public:
     // The texture of a picture file (full path), or null when it cannot be
     // loaded; that is said once on stderr per file.
     SDL_Texture* get(const std::string& path);
+    // The same picture drawn at twice the pixels ("name@2x.png" beside
+    // "name.png", same layout) when there is one, for outputs of 1.5 or
+    // more pixels per point; else the picture itself.
+    SDL_Texture* getForScale(const std::string& path, float pixelsPerPoint);
     size_t size() const { return textures_.size(); }
     void clear();
 
 private:
     SDL_Renderer* renderer_;
     std::map<std::string, SDL_Texture*> textures_;
+    std::map<std::string, std::string> doubled_;  // path -> its @2x file, or "" when there is none
     std::set<std::string> failed_;
 };
 
