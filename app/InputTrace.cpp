@@ -24,6 +24,9 @@ const char* keyName(engine::KeyCode code) {
         case KeyCode::Right: return "Right";
         case KeyCode::Up: return "Up";
         case KeyCode::Down: return "Down";
+        case KeyCode::Period: return "Period";
+        case KeyCode::LeftBracket: return "LeftBracket";
+        case KeyCode::RightBracket: return "RightBracket";
         default: break;
     }
     int i = static_cast<int>(code) - static_cast<int>(KeyCode::A);

@@ -236,6 +236,10 @@ KeyCode InputTranslator::keyCodeFor(SDL_Keycode key) {
         case SDLK_F1: return KeyCode::F1;
         case SDLK_SLASH:
         case SDLK_QUESTION: return KeyCode::Slash;
+        case SDLK_PERIOD:
+        case SDLK_KP_PERIOD: return KeyCode::Period;
+        case SDLK_LEFTBRACKET: return KeyCode::LeftBracket;
+        case SDLK_RIGHTBRACKET: return KeyCode::RightBracket;
         default: return KeyCode::Unknown;
     }
 }

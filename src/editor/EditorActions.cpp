@@ -78,6 +78,7 @@ bool GameScene::HandleShortcutKey(const engine::KeyEvent& e) {
         else if (sceneMode == 3) AutoStop(0.0f);
         return true;
     }
+    if (HandleRunKey(e)) return true;
     const bool redoKey = e.ctrl && ((e.code == KeyCode::Z && e.shift) || e.code == KeyCode::Y);
     const bool editKey = (e.code == KeyCode::Z && e.ctrl) || redoKey || e.code == KeyCode::Delete || e.code == KeyCode::B;
     if (!editKey) return false;

@@ -157,6 +157,10 @@ void GameScene::onTouchesEnded(const engine::Touches& touches) {
     auto closing = std::find(popupClosingTouches.begin(), popupClosingTouches.end(), touches[0]->id);
     const bool closedPopup = closing != popupClosingTouches.end();
     for (engine::Touch* t : touches) std::erase(popupClosingTouches, t->id);
+    // A tap on a pin of a paused run shows its force.
+    if (sceneMode == 0 && runClock.paused && !closedPopup && touches.size() == 1 &&
+        (p - touchBeganPoint).Length() < 0.5f)
+        showPinReadout(p);
     if (sceneMode == 1 && !closedPopup) {
         if (editState == 2) {
             updateDraggingPoint(p);

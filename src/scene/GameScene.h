@@ -192,6 +192,41 @@ public:
     // Keeps the marker over its point while the camera moves.
     void placeBreakMarker();
 
+    // The run's controls beside stop (ui/RunControls.cpp): pause and resume,
+    // one step, the speed, the stress view; P, '.', '[' and ']', S.
+    engine::MenuItemImage* pauseButton = nullptr;
+    engine::MenuItemImage* resumeButton = nullptr;
+    engine::MenuItemImage* stepButton = nullptr;
+    engine::MenuItemImage* speedButton = nullptr;
+    engine::MenuItemImage* stressButton = nullptr;
+    engine::Label* speedLabel = nullptr;
+    engine::Label* pausedLabel = nullptr;
+
+    void AddRunControls();
+    void ActionPause(engine::Node* sender);
+    void ActionStep(engine::Node* sender);
+    void ActionSpeed(engine::Node* sender);
+    void ActionStress(engine::Node* sender);
+    void setRunPaused(bool paused);
+    void changeRunSpeed(int by);
+    // Icons, the speed's number, the step button's state.
+    void updateRunControls();
+    // The run's controls slide in beside stop, or away with it.
+    void slideRunControls(bool in);
+    bool HandleRunKey(const engine::KeyEvent& e);
+
+    // Below x1 the pictures glide from the last tick's poses to this one's
+    // (scene/RunView.cpp); the bodies themselves step as at any speed.
+    struct BodyPose {
+        b2Body* body;
+        b2Vec2 from, to;
+        float fromAngle, toAngle;
+    };
+    std::vector<BodyPose> bodyPoses;
+    float sinceRunTick = 0.0f;
+    void recordBodyPoses();
+    void drawRunFrame(float dt);
+
     // ---- Vehicle schedule (vehicles/VehicleSchedule.cpp) ---------------------
     void addVehicles();
 

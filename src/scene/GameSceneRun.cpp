@@ -73,6 +73,8 @@ void GameScene::startSimulation() {
     firstHitchBreak = HitchBreak{};
     vehicleFall = VehicleFall{};
     runClock.restart();
+    bodyPoses.clear();
+    updateRunControls();
     world->ClearForces();
     panZoomLayer->stopAllActions();
     savedCameraPosition = panZoomLayer->getPosition();
@@ -209,6 +211,7 @@ void GameScene::finishRunTick() {
         }
     }
     syncSprites();
+    if (sceneMode == 0 && runClock.factor() < 1.0f) recordBodyPoses();
     // The teaching runs of the tutorials show the bridge as it is.
     if (!tutorialOneActive && !tutorialTwoActive) updateRunView();
 }
@@ -228,6 +231,9 @@ void GameScene::syncSprites() {
 void GameScene::stopSimulation() {
     GameManager* gm = GameManager::MyApplication();
     clearRunView();
+    runClock.paused = false;
+    bodyPoses.clear();
+    updateRunControls();
     world->ClearForces();
     for (Vehicle* v : vehicles) {
         v->stopSound();

@@ -83,6 +83,7 @@ bool GameScene::init() {
 void GameScene::LoadUI(float) {
     AddActionButtons();
     schedule([this](float dt) { tick(dt); }, "tick", stepSeconds);
+    schedule([this](float dt) { drawRunFrame(dt); }, "runDraw");
     GameManager* gm = GameManager::MyApplication();
     // The tutorial levels start empty until they have been won once.
     const bool tutorialFirstPlay = levelNumber <= 2 && gm->GetStarsForLevel(levelNumber) == 0;
@@ -124,6 +125,8 @@ void GameScene::onExit() {
     playButton = cancelButton = menuButton = beamButton = nullptr;
     goLabel = nullptr;
     peakPinLabel = pinReadout = nullptr;
+    speedLabel = pausedLabel = nullptr;
+    pauseButton = resumeButton = stepButton = speedButton = stressButton = nullptr;
     breakMarker = nullptr;
     buyInstrOverlay = switchInstrOverlay = nullptr;
     if (touchListener) events.removeTouchListener(touchListener);
@@ -137,6 +140,7 @@ void GameScene::ActionHome(engine::Node* sender) {
         return;
     }
     unschedule("tick");
+    unschedule("runDraw");
     save();
     clearObjects();
     if (sender) NativeUtils::SubmitLevelDrop(levelNumber);

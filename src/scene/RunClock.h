@@ -17,8 +17,11 @@ public:
         credit_ %= 4;
         return n;
     }
-    // A new run starts on a whole tick; pause and speed carry over.
-    void restart() { credit_ = 0; }
+    // A new run starts unpaused on a whole tick; the speed carries over.
+    void restart() {
+        credit_ = 0;
+        paused = false;
+    }
     void faster() {
         if (speed != RunSpeed::Quadruple) speed = static_cast<RunSpeed>(static_cast<int>(speed) + 1);
     }

@@ -108,12 +108,14 @@ void GameScene::setStressView(bool on) {
 
 bool GameScene::showPinReadout(b2Vec2 p) {
     if (sceneMode != 0 || !runClock.paused) return false;
+    // Where several pins meet, the most loaded of them.
     const StageJoint* nearest = nullptr;
     float best = 0.75f;
     for (const StageJoint* j : stageJoints) {
         const float d = (j->joint->GetAnchorA() - p).Length();
-        if (d <= best) {
-            best = d;
+        const bool sameSpot = nearest && std::fabs(d - best) <= 0.05f;
+        if (sameSpot ? j->load() > nearest->load() : d < best) {
+            best = std::fmin(d, best);
             nearest = j;
         }
     }
@@ -141,4 +143,47 @@ void GameScene::placeBreakMarker() {
     const b2Vec2 at = firstPinBreak.brokeAt;
     breakMarker->setPosition(convertToNodeSpace(panZoomLayer->convertToWorldSpace({at.x * k, at.y * k})));
     breakMarker->setScale(panZoomLayer->getScale());
+}
+
+void GameScene::recordBodyPoses() {
+    sinceRunTick = 0.0f;
+    size_t i = 0;
+    bool same = true;
+    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_staticBody || !bodySprite(b)) continue;
+        if (i < bodyPoses.size() && bodyPoses[i].body == b) {
+            BodyPose& p = bodyPoses[i];
+            p.from = p.to;
+            p.fromAngle = p.toAngle;
+            p.to = b->GetPosition();
+            p.toAngle = b->GetAngle();
+        } else {
+            same = false;
+            break;
+        }
+        ++i;
+    }
+    if (same && i == bodyPoses.size()) return;
+    // Bodies came or went: start again from where they are.
+    bodyPoses.clear();
+    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_staticBody || !bodySprite(b)) continue;
+        bodyPoses.push_back({b, b->GetPosition(), b->GetPosition(), b->GetAngle(), b->GetAngle()});
+    }
+}
+
+void GameScene::drawRunFrame(float dt) {
+    if (sceneMode != 0 || bodyPoses.empty() || runClock.factor() >= 1.0f) return;
+    sinceRunTick += dt;
+    // A tick's worth of run time takes lastTickSeconds / factor on the clock.
+    float t = sinceRunTick * runClock.factor() / (lastTickSeconds > 0.0f ? lastTickSeconds : stepSeconds);
+    if (t > 1.0f || runClock.paused) t = 1.0f;
+    const float k = GameManager::MyApplication()->pixelsPerMeter;
+    for (const BodyPose& p : bodyPoses) {
+        engine::Sprite* sprite = bodySprite(p.body);
+        if (!sprite) continue;
+        const b2Vec2 at = p.from + t * (p.to - p.from);
+        sprite->setPosition(at.x * k, at.y * k);
+        sprite->setRotation(spriteRotationFor(p.fromAngle + t * (p.toAngle - p.fromAngle)));
+    }
 }

@@ -9,14 +9,15 @@
 #include "platform/LocalizationManager.h"
 #include "scene/GameScene.h"
 #include "state/GameManager.h"
+#include "ui/ControlLayout.h"
 #include "ui/FuelReadout.h"
 #include "ui/GameText.h"
 
 namespace {
 
-const float kMargin = 12.0f;
-const float kSlide = 300.0f;  // how far the controls leave the screen
-const float kSlideSeconds = 0.3f;
+using controllayout::kMargin;
+using controllayout::kSlide;
+using controllayout::kSlideSeconds;
 const engine::Color3B kGreyTint(166, 166, 166);
 
 // Fuel 0..100 onto the last quarter of the sweep, the only one on screen.
@@ -88,6 +89,7 @@ void GameScene::AddActionButtons() {
     goLabel->setPosition(playButton->getPositionX() - 70, playButton->getPositionY() + 60);
     goLabel->setRotation(-40);
     hudLayer->addChild(goLabel, 1014);
+    AddRunControls();
 
     engine::Sprite* ring = nullptr;
     try {
@@ -174,6 +176,7 @@ void GameScene::ShowSimulationMenu() {
     const engine::Size cs = cancelButton->getContentSize();
     cancelButton->stopAllActions();
     cancelButton->runAction(engine::moveTo(kSlideSeconds, {cs.width / 2 + kMargin, cs.height / 2 + kMargin}));
+    slideRunControls(true);
 }
 
 void GameScene::HideSimulationMenu() {
@@ -182,6 +185,7 @@ void GameScene::HideSimulationMenu() {
     cancelButton->stopAllActions();
     cancelButton->runAction(
         engine::moveTo(kSlideSeconds, {cs.width / 2 + kMargin, cs.height / 2 + kMargin - kSlide}));
+    slideRunControls(false);
 }
 
 void GameScene::UpdateProgressColor() {

@@ -275,6 +275,8 @@ TEST_F(InputTest, KeysMapToEngineKeyCodes) {
         {SDLK_KP_ENTER, engine::KeyCode::Enter}, {SDLK_SPACE, engine::KeyCode::Space},
         {SDLK_DELETE, engine::KeyCode::Delete}, {SDLK_LEFT, engine::KeyCode::Left},
         {SDLK_UP, engine::KeyCode::Up}, {SDLK_a, engine::KeyCode::A}, {SDLK_z, engine::KeyCode::Z},
+        {SDLK_PERIOD, engine::KeyCode::Period}, {SDLK_KP_PERIOD, engine::KeyCode::Period},
+        {SDLK_LEFTBRACKET, engine::KeyCode::LeftBracket}, {SDLK_RIGHTBRACKET, engine::KeyCode::RightBracket},
     };
     for (const Case& c : cases) {
         rec.keys.clear();

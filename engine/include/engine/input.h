@@ -66,6 +66,9 @@ enum class KeyCode {
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     F1,
     Slash,  // also ? (shift) on many layouts
+    Period,
+    LeftBracket,
+    RightBracket,
 };
 
 struct KeyEvent {
