@@ -11,7 +11,7 @@
 
 namespace {
 // Title first, then one line per group of keys.
-const char* const kLines[] = {"keys_play", "keys_undo", "keys_delete", "keys_pan",
+const char* const kLines[] = {"keys_play", "keys_run", "keys_undo", "keys_delete", "keys_pan",
                               "keys_zoom", "keys_back", "keys_help"};
 } // namespace
 
