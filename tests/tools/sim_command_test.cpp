@@ -83,9 +83,9 @@ TEST(SimCommand, TraceShowsPinsBreakingAndTheVehicleMoving) {
 }
 
 TEST(SimCommand, JsonReportsWhatGaveWayAsTheGameScreensRunSawIt) {
-    // Level 3's twin trusses without the pillar's post: the deck gives way
+    // Level 3's king-post trusses without the pillar's post: the deck gives way
     // and the car falls.
-    const std::string weak = "04060704:07040706:04030704:22061904:19041906:22031904:END";
+    const std::string weak = "04060703:07031006:07030706:22061903:19031606:19031906:END";
     const SimRun json = sim("--level 3 --construction " + weak + " --json");
     EXPECT_EQ(json.status, 1) << json.out;
     LevelRunResult r;

@@ -130,7 +130,7 @@ TEST_F(ResultPanel, ALostRunEndsWithThePanelAndConstructionResumes) {
 }
 
 TEST_F(ResultPanel, ALostRunOfLevelThreeNamesItsFirstBrokenPinAsTheSimulatorDoes) {
-    const std::string weak = "04060704:07040706:04030704:22061904:19041906:22031904:END";
+    const std::string weak = "04060703:07031006:07030706:22061903:19031606:19031906:END";
     // The simulator's record of the same construction (its --json prints it).
     LevelRunResult sim;
     std::string error;

@@ -14,7 +14,7 @@
 #include "ui_fixture.h"
 
 namespace {
-const char* const kWeakLevel3 = "04060704:07040706:04030704:22061904:19041906:22031904:END";
+const char* const kWeakLevel3 = "04060703:07031006:07030706:22061903:19031606:19031906:END";
 
 engine::Rect box(engine::Node* n) {
     const engine::Vec2 a = n->convertToWorldSpace({0, 0});
