@@ -56,27 +56,27 @@ protected:
 
 TEST_F(EditorProgramTest, AMouseDragBuildsABeamThatIsSavedAndComesBack) {
     ASSERT_NO_FATAL_FAILURE(start());
-    // From the lower left anchor (4, 3) up to (7, 4).
-    ASSERT_NO_FATAL_FAILURE(drag(4, 3, 7, 4));
+    // From the pillar's anchor (13, 3) up to (16, 4).
+    ASSERT_NO_FATAL_FAILURE(drag(13, 3, 16, 4));
     xdotool({"key", "Escape"});  // the back key leaves the level, which saves it
-    EXPECT_TRUE(saved("07040403:END")) << store() << gui::readAll(trace);
+    EXPECT_TRUE(saved("16041303:END")) << store() << gui::readAll(trace);
     stop();
 
-    // Started again: the beam is back, so its free end (7, 4) starts the
+    // Started again: the beam is back, so its free end (16, 4) starts the
     // next beam. Without it no joint lies within reach of that point.
     ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NO_FATAL_FAILURE(drag(7, 4, 9, 3));
+    ASSERT_NO_FATAL_FAILURE(drag(16, 4, 18, 3));
     // Ctrl+Z takes the new beam away again; another one goes elsewhere.
     xdotool({"key", "ctrl+z"});
-    ASSERT_NO_FATAL_FAILURE(drag(7, 4, 8, 2));
+    ASSERT_NO_FATAL_FAILURE(drag(16, 4, 17, 2));
     xdotool({"key", "Escape"});
-    EXPECT_TRUE(saved("07040403:08020704:END")) << store() << gui::readAll(trace);
+    EXPECT_TRUE(saved("16041303:17021604:END")) << store() << gui::readAll(trace);
 }
 
 TEST_F(EditorProgramTest, EndingTheProgramWithTheLevelOpenKeepsTheBeam) {
     ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NO_FATAL_FAILURE(drag(4, 3, 7, 4));
+    ASSERT_NO_FATAL_FAILURE(drag(13, 3, 16, 4));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     stop();  // Ctrl-C, as closing the window
-    EXPECT_TRUE(saved("07040403:END")) << store() << gui::readAll(trace);
+    EXPECT_TRUE(saved("16041303:END")) << store() << gui::readAll(trace);
 }

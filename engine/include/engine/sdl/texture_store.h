@@ -22,8 +22,8 @@ public:
     // The texture of a picture file (full path), or null when it cannot be
     // loaded; that is said once on stderr per file.
     SDL_Texture* get(const std::string& path);
-    // The same picture drawn at twice the pixels ("name@2x.png" beside
-    // "name.png", same layout) when there is one, for outputs of 1.5 or
+    // The same picture drawn at twice the pixels (the file with "@2x" before
+    // its extension, same layout) when there is one, for outputs of 1.5 or
     // more pixels per point; else the picture itself.
     SDL_Texture* getForScale(const std::string& path, float pixelsPerPoint);
     size_t size() const { return textures_.size(); }
