@@ -15,16 +15,24 @@
 namespace {
 
 // Level 3 is 27 units wide: 1024 / 27 points per unit, window y down, with
-// the camera at rest (scale 1, position (0, 0)).
-std::string px(float worldX) { return std::to_string(static_cast<int>(std::lround(worldX * 1024.0f / 27.0f))); }
+// the camera at rest (scale 1, position (0, 0)). A window of another shape
+// shows the 1024 x 576 picture scaled by `fit` between bars `barX`, `barY`.
+struct WindowFit {
+    float scale = 1.0f, barX = 0.0f, barY = 0.0f;
+};
+WindowFit fit;
+std::string px(float worldX) {
+    return std::to_string(static_cast<int>(std::lround(fit.barX + worldX * 1024.0f / 27.0f * fit.scale)));
+}
 std::string py(float worldY) {
-    return std::to_string(static_cast<int>(std::lround(576.0f - worldY * 1024.0f / 27.0f)));
+    return std::to_string(static_cast<int>(std::lround(fit.barY + (576.0f - worldY * 1024.0f / 27.0f) * fit.scale)));
 }
 
 class EditorProgramTest : public gui::GameProgramTest {
 protected:
-    void start() {
-        ASSERT_NO_FATAL_FAILURE(startLevel(3));
+    void SetUp() override { fit = WindowFit{}; }
+    void start(const std::string& size = "") {
+        ASSERT_NO_FATAL_FAILURE(startLevel(3, size));
         // The scene hears touches once its controls and help step ran (0.7 s).
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         settleCamera();
@@ -78,5 +86,47 @@ TEST_F(EditorProgramTest, EndingTheProgramWithTheLevelOpenKeepsTheBeam) {
     ASSERT_NO_FATAL_FAILURE(drag(13, 3, 16, 4));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     stop();  // Ctrl-C, as closing the window
+    EXPECT_TRUE(saved("16041303:END")) << store() << gui::readAll(trace);
+}
+
+TEST_F(EditorProgramTest, ARectangleDeleteIsTakenBackByOneUndo) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(drag(13, 3, 16, 4));
+    ASSERT_NO_FATAL_FAILURE(drag(16, 4, 17, 2));
+    // Delete mode, then one rectangle over both new beams.
+    xdotool({"key", "Delete"});
+    ASSERT_NO_FATAL_FAILURE(drag(15.5f, 1.5f, 18.0f, 5.0f));
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(saved("END")) << "the rectangle took both: " << store();
+    stop();
+
+    // Both beams were saved as gone; build them again, delete, and undo once.
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(drag(13, 3, 16, 4));
+    ASSERT_NO_FATAL_FAILURE(drag(16, 4, 17, 2));
+    xdotool({"key", "Delete"});
+    ASSERT_NO_FATAL_FAILURE(drag(15.5f, 1.5f, 18.0f, 5.0f));
+    xdotool({"key", "ctrl+z"});
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(saved("16041303:17021604:END")) << store() << gui::readAll(trace);
+}
+
+TEST_F(EditorProgramTest, TheRightButtonDragsTheViewAndNeverABeam) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    // A right-button drag from the pillar's anchor: the view moves, no beam.
+    xdotool({"mousemove", "--window", window, px(13), py(3), "mousedown", "3"});
+    xdotool({"mousemove", "--window", window, px(14.5f), py(3.5f)});
+    xdotool({"mousemove", "--window", window, px(16), py(4), "mouseup", "3"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(saved("END")) << store() << gui::readAll(trace);
+}
+
+TEST_F(EditorProgramTest, InA4By3WindowTheMouseLandsWhereThePictureIs) {
+    // 800 x 600: the picture is scaled by 800/1024 with bars of 75 above and below.
+    fit = WindowFit{800.0f / 1024.0f, 0.0f, (600.0f - 576.0f * 800.0f / 1024.0f) / 2.0f};
+    ASSERT_NO_FATAL_FAILURE(start("800x600"));
+    ASSERT_NO_FATAL_FAILURE(drag(13, 3, 16, 4));
+    xdotool({"key", "Escape"});
     EXPECT_TRUE(saved("16041303:END")) << store() << gui::readAll(trace);
 }

@@ -150,7 +150,7 @@ public:
         args.insert(args.end(), {"--trace-input", trace});
         pid_ = spawn(args);
         if (pid_ <= 0) return ::testing::AssertionFailure() << "could not start " << args[0];
-        if (!waitUntil([&] { return readAll(trace).find("launched 1024x576") != std::string::npos; }, 20))
+        if (!waitUntil([&] { return readAll(trace).find("launched ") != std::string::npos; }, 20))
             return ::testing::AssertionFailure() << "not launched: " << readAll(trace);
         if (!waitUntil([&] {
                 window_ = run({"xdotool", "search", "--onlyvisible", "--name", "^My Game$"});
@@ -212,12 +212,14 @@ protected:
     }
     static void TearDownTestSuite() { server().reset(); }
 
-    void startLevel(int level) {
+    // `size` is the window's, "" for the default 1024x576.
+    void startLevel(int level, const std::string& size = "") {
         ASSERT_NE(server(), nullptr);
         trace = folder.path() + "/trace.txt";
-        ASSERT_TRUE(program.start({SPANWRIGHT_APP, "--scene", "game", "--level", std::to_string(level), "--data-dir",
-                                   folder.path() + "/data"},
-                                  trace));
+        std::vector<std::string> args = {SPANWRIGHT_APP, "--scene", "game", "--level", std::to_string(level),
+                                         "--data-dir", folder.path() + "/data"};
+        if (!size.empty()) args.insert(args.end(), {"--size", size});
+        ASSERT_TRUE(program.start(args, trace));
         window = program.window();
     }
     void stop() { program.stop(); }
