@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -63,8 +64,9 @@ std::vector<GridBeam> without(const std::vector<GridBeam>& beams, std::vector<si
 
 class Search {
 public:
-    Search(const CheapestOptions& o, const LevelSite& site, WorkerPool& pool, CheapestReport& report)
-        : options_(o), site_(site), pool_(pool), report_(report), rng_(o.seed) {}
+    Search(const CheapestOptions& o, const LevelSite& site, WorkerPool& pool, CheapestReport& report,
+           std::function<double()> elapsed)
+        : options_(o), site_(site), pool_(pool), report_(report), rng_(o.seed), elapsed_(std::move(elapsed)) {}
 
     // Plays the candidates; the ones played before are not played again.
     // Empty when interrupted.
@@ -101,7 +103,8 @@ public:
         auto keep = [&](CheapestWin& w, bool onlyClean) {
             if (onlyClean && !e.clean()) return;
             Evaluated old{w.beams, w.run, true};
-            if (!w.found || better(e, old)) w = CheapestWin{true, e.beams, e.run};
+            if (!w.found || better(e, old))
+                w = CheapestWin{true, e.beams, e.run, report_.generations + (started_ ? 1 : 0), elapsed_()};
         };
         keep(report_.cheapest, false);
         keep(report_.cheapestClean, true);
@@ -263,7 +266,11 @@ public:
         singlesTried_ = false;  // those played already are not played again
     }
 
-    void begin(const Evaluated& start) { moveTo(start); }
+    void begin(const Evaluated& start) {
+        note(start);
+        moveTo(start);
+        started_ = true;
+    }
 
 private:
     const CheapestOptions& options_;
@@ -271,6 +278,8 @@ private:
     WorkerPool& pool_;
     CheapestReport& report_;
     SplitMix rng_;
+    std::function<double()> elapsed_;
+    bool started_ = false;  // the start is noted as generation 0
     Evaluated current_;
     bool singlesTried_ = false;
     long sinceBetter_ = 0;
@@ -334,9 +343,8 @@ CheapestReport findCheapestWin(const CheapestOptions& options, WorkerPool& pool)
                             ? options.runSeconds
                             : std::min(kDefaultRunSeconds, 2.0 * report.startRun.simulatedSeconds + 5.0);
 
-    Search search(options, *site, pool, report);
+    Search search(options, *site, pool, report, elapsed);
     const Evaluated first{start, report.startRun, report.startRun.beamsUsed == static_cast<int>(start.size())};
-    search.note(first);
     search.begin(first);
     double lastGeneration = 0.0;
     for (;;) {

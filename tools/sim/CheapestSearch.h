@@ -33,6 +33,8 @@ struct CheapestWin {
     bool found = false;
     std::vector<GridBeam> beams;
     LevelRunResult run;
+    long generation = 0;       // the generation that found it; 0: the start
+    double foundAfter = 0.0;   // wall seconds into the search
 };
 
 struct CheapestReport {

@@ -190,11 +190,12 @@ int runCheck(int onlyLevel, const std::string& solutions, int jobs) {
 std::string describeWin(const char* what, const CheapestWin& w) {
     if (!w.found) return std::string(what) + ": none found\n";
     char buf[256];
-    std::snprintf(buf, sizeof buf, "%s: %zu beams, %s, won in %.2f s\n", what, w.beams.size(),
+    std::snprintf(buf, sizeof buf, "%s: %zu beams, %s, won in %.2f s, found in generation %ld\n", what,
+                  w.beams.size(),
                   w.run.jointsBroken == 0   ? "no pin broken"
                   : w.run.jointsBroken == 1 ? "1 pin broken"
                                             : (std::to_string(w.run.jointsBroken) + " pins broken").c_str(),
-                  w.run.simulatedSeconds);
+                  w.run.simulatedSeconds, w.generation);
     return buf + ("construction: " + constructionText(w.beams) + "\n");
 }
 
@@ -214,8 +215,9 @@ int runCheapest(const CheapestOptions& options, int jobs) {
     std::fputs(describeWin("cheapest win", r.cheapest).c_str(), stdout);
     std::fputs(describeWin("cheapest clean win", r.cheapestClean).c_str(), stdout);
     std::printf("search: seed %llu, %ld generations, %ld runs, %ld timeouts (counted as lost), runs up to %.2f s, "
-                "%.1f s on %d workers%s\n",
+                "%.1f s on %d workers, the cheapest found after %.1f s%s\n",
                 options.seed, r.generations, r.runs, r.timeouts, r.runSeconds, r.wallSeconds, pool.size(),
+                r.cheapest.foundAfter,
                 r.exhausted     ? "; stopped early: every neighbour it found was tried"
                 : r.interrupted ? "; interrupted"
                                 : "");
