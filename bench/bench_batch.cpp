@@ -113,11 +113,11 @@ double playBatch(int workers) {
 }
 
 // Simulated seconds per wall second: the floor, the batch on one worker and
-// on every processor, and the two ratios the tool is held to (batch on one
-// worker at least 0.9 of the floor; on N workers at least 0.7 of N times
-// one worker's).
+// on N workers (the argument; 0: every processor), and the two ratios the
+// tool is held to (batch on one worker at least 0.9 of the floor; on N
+// workers at least 0.7 of N times one worker's).
 void BM_BatchThroughput(benchmark::State& state) {
-    const int cores = WorkerPool::defaultWorkers();
+    const int cores = state.range(0) > 0 ? static_cast<int>(state.range(0)) : WorkerPool::defaultWorkers();
     double floorRate = 0, oneRate = 0, allRate = 0;
     for (auto _ : state) {
         double simulated = 0;
@@ -141,7 +141,7 @@ void BM_BatchThroughput(benchmark::State& state) {
     state.counters["batch1_over_floor"] = oneRate / floorRate;
     state.counters["batchN_over_N_batch1"] = allRate / (cores * oneRate);
 }
-BENCHMARK(BM_BatchThroughput)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchThroughput)->Arg(0)->Arg(4)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // One simulator process from its start to its first step: level 1 for one
 // frame, with its saved game where a user's run keeps it ($TMPDIR or /tmp).

@@ -20,6 +20,9 @@ constexpr size_t kGenerationSize = 64;
 // Generations without a cheaper win before the search goes back to the
 // cheapest one and walks off in another direction.
 constexpr long kPatience = 25;
+// Returns to the cheapest wins that find nothing cheaper before the search
+// begins again from the start, down another path.
+constexpr long kReturnsBeforeStartingOver = 3;
 
 // The search's own generator: the same numbers from a seed with every
 // standard library.
@@ -100,6 +103,8 @@ public:
 
     void note(const Evaluated& e) {
         if (!e.won()) return;
+        if (cheapestWins_.empty() || e.beams.size() < cheapestWins_[0].beams.size()) cheapestWins_.clear();
+        if (cheapestWins_.empty() || e.beams.size() == cheapestWins_[0].beams.size()) cheapestWins_.push_back(e);
         auto keep = [&](CheapestWin& w, bool onlyClean) {
             if (onlyClean && !e.clean()) return;
             Evaluated old{w.beams, w.run, true};
@@ -233,24 +238,39 @@ public:
         }
         const std::vector<Evaluated> played = play(candidates);
         if (played.empty()) return Step::Interrupted;
-        const Evaluated* cheaper = nullptr;
-        std::vector<const Evaluated*> level;  // as cheap as the current one
+        const size_t cheapestBefore = report_.cheapest.beams.size();
+        std::vector<const Evaluated*> cheaper;  // the fewest beams, below the current bridge's
+        std::vector<const Evaluated*> level;    // as cheap as the current one
         for (const Evaluated& e : played) {
             note(e);
             if (!e.won()) continue;
-            if (e.beams.size() < current_.beams.size() && (!cheaper || better(e, *cheaper))) cheaper = &e;
+            if (e.beams.size() < current_.beams.size()) {
+                if (!cheaper.empty() && e.beams.size() < cheaper[0]->beams.size()) cheaper.clear();
+                if (cheaper.empty() || e.beams.size() == cheaper[0]->beams.size()) cheaper.push_back(&e);
+            }
             if (e.beams.size() == current_.beams.size() && !visited_.count(constructionText(e.beams)))
                 level.push_back(&e);
         }
-        if (cheaper) {
-            moveTo(*cheaper);
+        if (report_.cheapest.beams.size() < cheapestBefore) returnsWithoutGain_ = 0;
+        if (!cheaper.empty()) {
+            moveTo(*pick(cheaper));
             sinceBetter_ = 0;
         } else if (++sinceBetter_ > kPatience) {
             restart();
         } else if (!level.empty()) {
-            moveTo(*level[rng_.below(level.size())]);
+            moveTo(*pick(level));
         }
         return Step::Played;
+    }
+
+    // Half the time the one with the most margin, which has most to give;
+    // else any, so that the search does not keep to one path.
+    const Evaluated* pick(const std::vector<const Evaluated*>& wins) {
+        const Evaluated* chosen = wins[rng_.below(wins.size())];
+        if (rng_.below(2) == 0)
+            for (const Evaluated* e : wins)
+                if (better(*e, *chosen)) chosen = e;
+        return chosen;
     }
 
     void moveTo(const Evaluated& e) {
@@ -259,15 +279,24 @@ public:
         visited_.insert(constructionText(e.beams));
     }
 
+    // Back to one of the wins as cheap as the cheapest, to walk off from
+    // there another way; after a few such returns that found nothing, back
+    // to the start, whose descent then takes another path.
     void restart() {
         sinceBetter_ = 0;
-        Evaluated best{report_.cheapest.beams, report_.cheapest.run, true};
-        current_ = best;
+        if (++returnsWithoutGain_ > kReturnsBeforeStartingOver) {
+            returnsWithoutGain_ = 0;
+            current_ = start_;
+        } else {
+            current_ = cheapestWins_.empty() ? Evaluated{report_.cheapest.beams, report_.cheapest.run, true}
+                                             : cheapestWins_[rng_.below(cheapestWins_.size())];
+        }
         singlesTried_ = false;  // those played already are not played again
     }
 
     void begin(const Evaluated& start) {
         note(start);
+        start_ = start;
         moveTo(start);
         started_ = true;
     }
@@ -283,7 +312,10 @@ private:
     Evaluated current_;
     bool singlesTried_ = false;
     long sinceBetter_ = 0;
+    long returnsWithoutGain_ = 0;
+    Evaluated start_;
     std::map<std::string, Evaluated> seen_;
+    std::vector<Evaluated> cheapestWins_;  // every win found with the fewest beams
     std::set<std::string> visited_;
 };
 

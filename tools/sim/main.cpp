@@ -190,8 +190,8 @@ int runCheck(int onlyLevel, const std::string& solutions, int jobs) {
 std::string describeWin(const char* what, const CheapestWin& w) {
     if (!w.found) return std::string(what) + ": none found\n";
     char buf[256];
-    std::snprintf(buf, sizeof buf, "%s: %zu beams, %s, won in %.2f s, found in generation %ld\n", what,
-                  w.beams.size(),
+    std::snprintf(buf, sizeof buf, "%s: %zu beam%s, %s, won in %.2f s, found in generation %ld\n", what,
+                  w.beams.size(), w.beams.size() == 1 ? "" : "s",
                   w.run.jointsBroken == 0   ? "no pin broken"
                   : w.run.jointsBroken == 1 ? "1 pin broken"
                                             : (std::to_string(w.run.jointsBroken) + " pins broken").c_str(),
@@ -210,7 +210,8 @@ int runCheapest(const CheapestOptions& options, int jobs) {
         std::fprintf(stderr, "spanwright-sim: level %d: %s\n", options.level, r.error.c_str());
         return r.runs ? 1 : 3;
     }
-    std::printf("level %d: optimum %d, start %d beams, won in %.2f s\n", options.level, r.optimum, r.startBeams,
+    std::printf("level %d: optimum %d, start %d beam%s, won in %.2f s\n", options.level, r.optimum, r.startBeams,
+                r.startBeams == 1 ? "" : "s",
                 r.startRun.simulatedSeconds);
     std::fputs(describeWin("cheapest win", r.cheapest).c_str(), stdout);
     std::fputs(describeWin("cheapest clean win", r.cheapestClean).c_str(), stdout);
