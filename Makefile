@@ -4,7 +4,7 @@ BUILD_ASAN ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: play test build deps configure asan asan-build fuzz bench package clean web-deps
+.PHONY: play test build deps configure asan asan-build fuzz bench package clean web-deps web serve-web
 
 deps:
 	@bash scripts/install-deps
@@ -62,6 +62,15 @@ bench: build
 BUILD_WEB ?= build-web
 web-deps: deps
 	@WEB_BUILD=$(CURDIR)/$(BUILD_WEB) JOBS=$(JOBS) bash scripts/build-web-deps
+
+# The browser build in $(BUILD_WEB)/game, with emscripten. Its pictures,
+# sounds and texts come from the desktop build's generators.
+web: web-deps configure
+	@cmake --build $(BUILD) -j $(JOBS) --target spanwright_assets
+	@. scripts/web-env && emcmake cmake -S . -B $(BUILD_WEB)/game -DCMAKE_BUILD_TYPE=Release \
+	  -DSPANWRIGHT_WEB_DEPS=$(CURDIR)/$(BUILD_WEB)/deps/prefix \
+	  -DSPANWRIGHT_ASSET_DIR=$(CURDIR)/$(BUILD)/assets >/dev/null
+	@. scripts/web-env && cmake --build $(BUILD_WEB)/game -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_WEB)

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -63,6 +64,28 @@ bool wholeDecimal(std::string_view text, long& value) {
     if (text.empty() || ec != std::errc() || end != last) return false;
     value = v;
     return true;
+}
+
+std::string shortestText(double value) {
+    char buf[64];
+#if defined(__cpp_lib_to_chars)
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, res.ptr);
+#else
+    // A standard library without to_chars for doubles (the browser
+    // build's): the fewest significant digits that read back the same.
+    const locale_t previous = uselocale(cLocale());
+    std::string text;
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, value);
+        if (std::strtod(buf, nullptr) == value || digits == 17) {
+            text = buf;
+            break;
+        }
+    }
+    uselocale(previous);
+    return text;
+#endif
 }
 
 } // namespace engine::numbers

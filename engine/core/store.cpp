@@ -287,9 +287,7 @@ std::string KeyValueStore::serialize(const Values& values) {
                 text = "nan";
             } else {
                 // Shortest text that reads back as exactly the same double.
-                char buf[64];
-                auto res = std::to_chars(buf, buf + sizeof buf, *d);
-                text.assign(buf, res.ptr);
+                text = numbers::shortestText(*d);
             }
         } else if (auto* b = std::get_if<bool>(&value)) {
             type = 'b';

@@ -6,6 +6,7 @@
 // glibc and on musl alike. Thread-safe: the locale is switched for the
 // calling thread only.
 
+#include <string>
 #include <string_view>
 
 namespace engine::numbers {
@@ -21,5 +22,9 @@ bool wholeDouble(std::string_view text, double& value);
 // The whole text is a decimal integer: digits, with an optional leading
 // "-", nothing else ("0x5", "+5", " 5" and "5.0" are not), that fits.
 bool wholeDecimal(std::string_view text, long& value);
+
+// The shortest text that reads back as exactly `value` (not NaN), with "."
+// as the decimal point.
+std::string shortestText(double value);
 
 } // namespace engine::numbers
