@@ -12,10 +12,12 @@ namespace fuelreadout {
 engine::Label* add(engine::ProgressTimer* gauge) {
     if (!gauge) return nullptr;
     engine::Label* label =
-        gametext::caption("", 24, {320, 30}, engine::HAlign::Right, engine::VAlign::Center);
+        gametext::caption("", 24, {0, 0}, engine::HAlign::Right, engine::VAlign::Center);
+    // One line as wide as its text, its right end just left of the ring.
+    label->setAnchorPoint({1.0f, 0.5f});
     const engine::Size ring = gauge->getContentSize();
     // Left of the ring (its radius is about 150), on the bottom edge.
-    label->setPosition(ring.width * gauge->getAnchorPoint().x - 325, ring.height * gauge->getAnchorPoint().y + 16);
+    label->setPosition(ring.width * gauge->getAnchorPoint().x - 165, ring.height * gauge->getAnchorPoint().y + 16);
     gauge->addChild(label);
     return label;
 }
