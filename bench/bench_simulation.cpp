@@ -73,10 +73,12 @@ void startRun(GameScene* game) {
     game->stepAccumulator = 0.0;
 }
 
-// One frame step of a running level, as the scheduler calls it every 0.02 s.
+// One frame step of a running level, as the scheduler calls it every 0.02 s;
+// with the stress view off (0) and on (1), so both are timed in one run.
 void BM_GameTick(benchmark::State& state) {
     int beams = 0;
     GameScene* game = openHeavyLevel(beams);
+    game->stressViewOn = state.range(0) != 0;
     startRun(game);
     int ticks = 0;
     for (auto _ : state) {
@@ -92,7 +94,7 @@ void BM_GameTick(benchmark::State& state) {
     state.counters["vehicles"] = static_cast<double>(game->vehicles.size());
     engine::Director::instance().end();
 }
-BENCHMARK(BM_GameTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameTick)->ArgName("stress")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Box2D alone: the same world, one step of 0.02 s, no pins checked, no
 // vehicle driven, no picture moved.

@@ -58,9 +58,10 @@ void GameScene::updateRunView() {
         if (!peak || load > peak->load()) peak = j;
     }
     for (Conn* c : conns) {
-        if (c->isStatic() || !c->body) continue;
-        addStressPictures(c);
-        if (!c->stressBand) continue;
+        if (!c->stressBand) {
+            if (c->isStatic() || !c->body) continue;
+            addStressPictures(c);
+        }
         c->stressBand->setColor(stresspalette::colourFor(c->load));
         c->stressBand->setVisible(true);
         c->stressWarning->setVisible(c->load > stresspalette::kWarningLoad);
