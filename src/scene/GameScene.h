@@ -150,6 +150,17 @@ public:
     int pendingSteps = -1;
     float lastTickSeconds = 0.04f;  // the game screen's last tick, for single steps
 
+    // Watch again (scene/Replay.cpp): the ticks the last run played, so it can
+    // be played once more exactly, with no fuel, stars or coins.
+    std::vector<float> runTickLog;
+    double runStartAccumulator = 0.0;
+    bool replaying = false;
+    size_t replayTick = 0;
+    void WatchAgain(engine::Node* sender);
+    // The length of the tick about to play: the live one, noted down, or in
+    // a replay the one the run played.
+    float nextTickSeconds(float dt);
+
     void ActionPlay(engine::Node* sender);
     void startSimulation();
     void tick(float dt);

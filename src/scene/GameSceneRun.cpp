@@ -46,6 +46,7 @@ void GameScene::ActionPlay(engine::Node*) {
     }
     if (gm->ConsumeFuel()) {
         gm->PlayGameSound("menuclick.mp3");
+        replaying = false;
         startSimulation();
         // Played again while the controls still slide back from the last
         // run: they leave from their places, or play would stay on screen.
@@ -66,6 +67,13 @@ void GameScene::startSimulation() {
     for (Vehicle* v : vehicles) v->resetToStart(true);
     for (Conn* c : conns) c->resetToStart(true);
     updateJoints();
+    if (replaying) {
+        stepAccumulator = runStartAccumulator;
+        replayTick = 0;
+    } else {
+        runStartAccumulator = stepAccumulator;
+        runTickLog.clear();
+    }
     peakJointForce = 0.0f;
     runSteps = 0;
     pendingSteps = -1;
@@ -77,8 +85,11 @@ void GameScene::startSimulation() {
     updateRunControls();
     world->ClearForces();
     panZoomLayer->stopAllActions();
-    savedCameraPosition = panZoomLayer->getPosition();
-    savedCameraScale = panZoomLayer->getScale();
+    // A replay starts from the run's view; building goes back to the one before it.
+    if (!replaying) {
+        savedCameraPosition = panZoomLayer->getPosition();
+        savedCameraScale = panZoomLayer->getScale();
+    }
     panZoomLayer->runAction(engine::spawn(engine::scaleTo(0.3f, 1.0f), engine::moveTo(0.3f, {0.0f, 0.0f})));
 }
 
@@ -121,7 +132,7 @@ void GameScene::tick(float dt) {
 
 void GameScene::runTick(float dt) {
     // A tick that single steps began is played to its end first.
-    if (pendingSteps < 0) pendingSteps = stepsFor(dt);
+    if (pendingSteps < 0) pendingSteps = stepsFor(nextTickSeconds(dt));
     for (; pendingSteps > 0; --pendingSteps) stepOnce();
     pendingSteps = -1;
     finishRunTick();
@@ -131,12 +142,12 @@ void GameScene::singleStep() {
     if (sceneMode != 0 || !runClock.paused) return;
     // A tick is never shorter than a step, so one always comes.
     const float dt = lastTickSeconds < stepSeconds ? stepSeconds : lastTickSeconds;
-    if (pendingSteps < 0) pendingSteps = stepsFor(dt);
+    if (pendingSteps < 0) pendingSteps = stepsFor(nextTickSeconds(dt));
     while (pendingSteps == 0) {
         pendingSteps = -1;
         finishRunTick();
         if (sceneMode != 0) return;
-        pendingSteps = stepsFor(dt);
+        pendingSteps = stepsFor(nextTickSeconds(dt));
     }
     stepOnce();
     --pendingSteps;
@@ -176,11 +187,14 @@ void GameScene::finishRunTick() {
         // The record, its unlock and the winning construction are one write.
         auto saving = gm->saveTogether();
         const int stars = getStars(levelNumber);
-        failedRuns = 0;
-        const int old = gm->GetStarsForLevel(levelNumber);
-        if (old < stars) gm->updateLevelData(levelNumber - 1, stars);
+        // A replay records nothing: the run it shows already did.
+        if (!replaying) {
+            failedRuns = 0;
+            const int old = gm->GetStarsForLevel(levelNumber);
+            if (old < stars) gm->updateLevelData(levelNumber - 1, stars);
+            gm->pendingWinStars = old < stars ? stars : 0;
+        }
         ShowWinLose(stars);
-        gm->pendingWinStars = old < stars ? stars : 0;
         sceneMode = 2;
         gm->PlayGameSound("correct.mp3");
         for (Vehicle* v : vehicles) {
@@ -190,7 +204,7 @@ void GameScene::finishRunTick() {
             delete v;
         }
         vehicles.clear();
-        save();
+        if (!replaying) save();
         schedule([this](float t) { AutoMenu(t); }, "AutoMenu", 4.0f);
     } else if (runLost > 0) {
         sceneMode = 3;
@@ -241,17 +255,20 @@ void GameScene::stopSimulation() {
     }
     clearJoints();
     for (Conn* c : conns) c->resetToStart(false);
-    if (failedRuns > 10 && gm->GetSolutionStatus(levelNumber) == 0) {
+    // Stopping a replay is no failed try.
+    const bool wasReplay = replaying;
+    replaying = false;
+    if (!wasReplay && failedRuns > 10 && gm->GetSolutionStatus(levelNumber) == 0) {
         gm->UnHideSolution(levelNumber);
         ShowSolutionButton();
     }
-    failedRuns += 1;
+    if (!wasReplay) failedRuns += 1;
     panZoomLayer->runAction(engine::spawn(engine::scaleTo(0.3f, savedCameraScale),
                                           engine::moveTo(0.3f, savedCameraPosition)));
     runLost = 0;
     lastWinState = 0;
     finishedVehicles = 0;
-    if (levelNumber > 2) NativeUtils::showAd(0);
+    if (levelNumber > 2 && !wasReplay) NativeUtils::showAd(0);
 }
 
 void GameScene::ActionCancel(engine::Node*) {

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "engine/menu.h"
 #include "engine/sprite.h"
 #include "platform/LocalizationManager.h"
 #include "scene/GameScene.h"
@@ -64,6 +65,24 @@ void GameScene::ShowWinLose(int stars) {
         engine::Sprite* star = engine::Sprite::createWithSpriteFrameName("smallStar.png");
         star->setPosition(static_cast<float>(x0 + 100 * i), 60);
         panel->addChild(star);
+    }
+
+    // Under the panel, once there is a run to show again (a tutorial's
+    // demonstration is none).
+    if (!runTickLog.empty() && !tutorialOneActive && !tutorialTwoActive) {
+        auto* watch = engine::MenuItemImage::create("btnwatch.png", "btnwatch.png",
+                                                    [this](engine::Node* s) { WatchAgain(s); });
+        const engine::Size size = watch->getContentSize();
+        engine::Label* label =
+            gametext::caption(LocalizationManager::GetInstance()->GetLocalizedString("watch_again"), 28,
+                              {size.width - 84, size.height}, engine::HAlign::Center, engine::VAlign::Center);
+        label->setTextColor({255, 255, 255});
+        label->setPosition(size.width / 2 + 34, size.height / 2);
+        watch->addChild(label, 1);
+        engine::Menu* menu = engine::Menu::create({watch});
+        menu->setPosition(0, 0);
+        watch->setPosition(W / 2, -size.height / 2 - 10);
+        panel->addChild(menu, 209);
     }
     isPopupOpen = true;
 }

@@ -119,6 +119,7 @@ TEST_F(ResultPanel, ALostRunEndsWithThePanelAndConstructionResumes) {
         fillText(text("hitch_break"),
                  {{"x", "3.5"}, {"y", "7.6"}, {"time", "0.76"}, {"force", "8046"}, {"limit", "7000"}}),
         fillText(text("vehicle_fell"), {{"x", "10.4"}, {"y", "-0.2"}, {"time", "1.90"}}),
+        text("watch_again"),
     };
     EXPECT_EQ(labels(panel), expected);
     if (text("GO") == "GO") {

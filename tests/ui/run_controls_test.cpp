@@ -27,19 +27,7 @@ bool overlap(const engine::Rect& a, const engine::Rect& b) {
 }
 } // namespace
 
-class RunControls : public UiTest {
-protected:
-    GameScene* startRun(int level, const char* construction) {
-        std::string error;
-        GameScene* g = openLevel(level, construction, error);
-        EXPECT_NE(g, nullptr) << error;
-        if (!g) return nullptr;
-        gm->fuel = 100.0;
-        g->ActionPlay(nullptr);
-        EXPECT_EQ(g->sceneMode, 0);
-        return g;
-    }
-};
+class RunControls : public UiTest {};
 
 TEST_F(RunControls, SlideInBesideStopInARowAndClearOfTheBuildingControls) {
     std::string error;

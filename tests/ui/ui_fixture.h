@@ -10,6 +10,7 @@
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "platform/LocalizationManager.h"
+#include "scene/LevelRun.h"
 #include "scene/scene_fixture.h"
 
 class UiTest : public SceneTest {
@@ -68,6 +69,18 @@ protected:
         return out;
     }
     static void frames(double seconds) { engine::Director::instance().advance(seconds); }
+    // The level with `construction` restored as the simulator sets it up,
+    // and play pressed on a full tank.
+    GameScene* startRun(int level, const char* construction) {
+        std::string error;
+        GameScene* g = openLevel(level, construction, error);
+        EXPECT_NE(g, nullptr) << error;
+        if (!g) return nullptr;
+        gm->fuel = 100.0;
+        g->ActionPlay(nullptr);
+        EXPECT_EQ(g->sceneMode, 0);
+        return g;
+    }
 
     int (*savedRandom)() = nullptr;
     long long (*savedClock)() = nullptr;

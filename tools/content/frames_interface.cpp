@@ -20,6 +20,19 @@ void iconFill(cairo_t* cr) {
 
 void iconStroke(cairo_t* cr, double width) { strokeOutlined(cr, width, color::white, 1.5); }
 
+// A navy plaque with round ends, a soft shadow and a coloured rim.
+void plaque(cairo_t* cr, int w, int h, uint32_t rim) {
+  roundedRect(cr, 3, 6, w - 6, h - 10, (h - 10) / 2.0);
+  setColor(cr, 0x000000, 0.25);
+  cairo_fill(cr);
+  roundedRect(cr, 2, 3, w - 8, h - 10, (h - 10) / 2.0);
+  setVertical(cr, 3, h - 7, color::navyLight, color::navyDark);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 3);
+  setColor(cr, rim);
+  cairo_stroke(cr);
+}
+
 void homeButton(cairo_t* cr, int w, int h) {
   roundButton(cr, w, h);
   double cx = w / 2.0, cy = h / 2.0 + 2, s = w / 100.0;
@@ -171,9 +184,11 @@ void stressButton(cairo_t* cr, int w, int h) {
   cairo_stroke(cr);
 }
 
+// A plaque under the result panel; the game writes "Watch again" on its
+// right part, the round arrow sits on the left.
 void watchAgainButton(cairo_t* cr, int w, int h) {
-  roundButton(cr, w, h, color::navy, color::green);
-  double cx = w / 2.0, cy = h / 2.0, s = w / 100.0, r = 20 * s;
+  plaque(cr, w, h, color::green);
+  double cx = h / 2.0 + 4, cy = h / 2.0 - 2, s = h / 100.0, r = 20 * s;
   // Round arrow: most of a circle, its head pointing on round.
   cairo_new_path(cr);
   cairo_arc(cr, cx, cy, r, -0.35 * M_PI, 1.35 * M_PI);
@@ -263,15 +278,7 @@ void chevronButton(cairo_t* cr, int w, int h, bool next) {
 
 void coinsButton(cairo_t* cr, int w, int h) {
   // A plaque whose left part holds the count; the coin sits on the right.
-  roundedRect(cr, 3, 6, w - 6, h - 10, (h - 10) / 2.0);
-  setColor(cr, 0x000000, 0.25);
-  cairo_fill(cr);
-  roundedRect(cr, 2, 3, w - 8, h - 10, (h - 10) / 2.0);
-  setVertical(cr, 3, h - 7, color::navyLight, color::navyDark);
-  cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, 3);
-  setColor(cr, color::gold);
-  cairo_stroke(cr);
+  plaque(cr, w, h, color::gold);
   coin(cr, w - h / 2.0 - 2, h / 2.0 - 2, h / 2.0 - 6);
 }
 
@@ -441,7 +448,7 @@ std::vector<Frame> interfaceFrames() {
       {"btnstep.png", 80, 80, stepButton},
       {"btnspeed.png", 80, 80, speedButton},
       {"btnstress.png", 80, 80, stressButton},
-      {"btnwatch.png", 96, 96, watchAgainButton},
+      {"btnwatch.png", 300, 80, watchAgainButton},
       {"btnYes.png", 110, 110, yesButton},
       {"btnNo.png", 110, 110, noButton},
       {"sound.png", 90, 90, soundButton},
