@@ -17,14 +17,14 @@ void build(const ShapeDescription& d, VehicleBody kind) {
     b2BodyDef def;
     def.type = b2_dynamicBody;
     b2Body* body = world.CreateBody(&def);
-    for (const SVGcircle& c : d.circles) {
-        if (!isBodyPiece(kind, c)) continue;
-        const b2CircleShape shape = circleShape(c);
-        body->CreateFixture(&shape, 20.0f);
-    }
     for (const SVGrect& r : d.rects) {
         if (!isBodyPiece(kind, r)) continue;
         const b2PolygonShape shape = boxShape(r);
+        body->CreateFixture(&shape, 20.0f);
+    }
+    for (const SVGcircle& c : d.circles) {
+        if (!isBodyPiece(kind, c)) continue;
+        const b2CircleShape shape = circleShape(c);
         body->CreateFixture(&shape, 20.0f);
     }
     for (int i = 0; i < 3; ++i) world.Step(1.0f / 60.0f, 8, 3);

@@ -1,8 +1,8 @@
 #include "engine/texture.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/files.h"
 #include "plist.h"
@@ -16,6 +16,10 @@ uint32_t be32(const unsigned char* p) {
 }
 uint16_t be16(const unsigned char* p) { return uint16_t((p[0] << 8) | p[1]); }
 
+// A JPEG's frame header follows its application segments, each at most
+// 64 KiB; pictures of ours put it within the first few hundred bytes.
+constexpr size_t kImageHeaderBytes = 1u << 20;
+
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -24,9 +28,15 @@ std::string folderOf(const std::string& path) {
 } // namespace
 
 std::optional<Size> readImageSize(const std::string& path) {
+    // A plain file only, and only its start: a folder or a device named by
+    // a sprite sheet would throw while read, or never end.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string head(std::istreambuf_iterator<char>(in), {});
+    std::string head(kImageHeaderBytes, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
     const auto* b = reinterpret_cast<const unsigned char*>(head.data());
     const size_t n = head.size();
     static const unsigned char pngSig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};

@@ -46,9 +46,10 @@ bool bodyIsBuildable(const ShapeDescription& d, VehicleBody body, std::string& e
         }
         boxes.push_back(boxShape(r));
     }
+    // In the order the body is built.
     std::vector<const b2Shape*> shapes;
-    for (const b2CircleShape& c : circles) shapes.push_back(&c);
     for (const b2PolygonShape& b : boxes) shapes.push_back(&b);
+    for (const b2CircleShape& c : circles) shapes.push_back(&c);
     if (!keepsRotationalInertia(shapes)) {
         error = "the pieces lie too far from the body's origin to turn";
         return false;

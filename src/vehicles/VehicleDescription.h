@@ -10,7 +10,8 @@
 
 // What a description becomes: a vehicle part (head or trailer), whose body
 // is its circles and rectangles named "vehicle", or a load, whose body is its
-// rectangles named "load" and every circle.
+// rectangles named "load" and every circle. A body is built rectangles
+// first, then circles, each in the order written.
 enum class VehicleBody { Part, Load };
 
 bool isBodyPiece(VehicleBody body, const SVGcircle& c);

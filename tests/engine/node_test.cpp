@@ -152,6 +152,13 @@ TEST_F(NodeTest, MalformedSheetsAreRefusedWithAReason) {
          "</string></dict></dict></plist>",
          "c.png"},
         {deep, "nested deeper"},
+        // A texture that is a folder or a device: reading it would throw, or never end.
+        {"<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>textureFileName</key>"
+         "<string>.</string></dict></dict></plist>",
+         "not a picture"},
+        {"<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>textureFileName</key>"
+         "<string>../../../../../../../../../../../../dev/zero</string></dict></dict></plist>",
+         "not a picture"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -165,8 +165,8 @@ TEST(VehicleDescription, MalformedTextsAreRefused) {
     }
 }
 
-// Builds the body as it stands, the way the vehicle would without the
-// reader's checks.
+// Builds the body as it stands, in the vehicle's order, the way the vehicle
+// would without the reader's checks.
 void buildUnchecked(const std::string& text, VehicleBody body) {
     std::string error;
     const std::optional<ShapeDescription> d = parseShapeDescription(text, error);
@@ -175,14 +175,14 @@ void buildUnchecked(const std::string& text, VehicleBody body) {
     b2BodyDef def;
     def.type = b2_dynamicBody;
     b2Body* b = world.CreateBody(&def);
-    for (const SVGcircle& c : d->circles) {
-        if (!isBodyPiece(body, c)) continue;
-        const b2CircleShape shape = circleShape(c);
-        b->CreateFixture(&shape, 20.0f);
-    }
     for (const SVGrect& r : d->rects) {
         if (!isBodyPiece(body, r)) continue;
         const b2PolygonShape shape = boxShape(r);
+        b->CreateFixture(&shape, 20.0f);
+    }
+    for (const SVGcircle& c : d->circles) {
+        if (!isBodyPiece(body, c)) continue;
+        const b2CircleShape shape = circleShape(c);
         b->CreateFixture(&shape, 20.0f);
     }
 }
@@ -198,6 +198,9 @@ TEST(VehicleDescription, BodiesThePhysicsCannotBuildAreRefused) {
         {"4.0,2.0,0,1,vehicle,9000,1,2,1,0,0", VehicleBody::Part, "too far", true},
         {"1.0,0.5,0,1,load,0.5,7000,1.0,0.3,-0.0,0", VehicleBody::Load, "too far", true},
         {"1.0,0.5,1,crate,4000,0,0.2,0,0", VehicleBody::Load, "too far", true},  // a load takes every circle
+        // The physics judges the body after every piece: a far wheel that comes
+        // first stops it, although the whole would turn.
+        {"4.0,2.0,2,vehicle,0,3000,0.2,vehicle,0.45,0,3.57,0,0", VehicleBody::Part, "too far", true},
         {"4.0,2.0,1,vehicle,1,1,0,0,0", VehicleBody::Part, "no size", false},
         {"4.0,2.0,0,1,vehicle,2,1,3,0,0,0", VehicleBody::Part, "no area", true},
         {"1.0,0.5,1,marker,0.5,0.5,0,0,0", VehicleBody::Load, "no size", false},
