@@ -18,6 +18,7 @@
 #include "scene/GameScene.h"
 #include "support/sdl_events.h"
 #include "support/temp_folder.h"
+#include "running_screen.h"
 #include "xserver.h"
 
 namespace {
@@ -30,13 +31,7 @@ struct Frame {
     bool controlsHome = false;  // the play button at its corner
 };
 
-GameScene* gameScreen() {
-    engine::Scene* s = engine::Director::instance().getRunningScene();
-    if (!s || engine::Director::instance().isInTransition()) return nullptr;
-    for (engine::Node* n : s->getChildren())
-        if (auto* g = dynamic_cast<GameScene*>(n)) return g;
-    return nullptr;
-}
+using gui::gameScreen;
 
 void tap(float x, float y) { testsupport::pushTap(77, x, y); }
 
@@ -100,10 +95,7 @@ TEST(GameScreenTest, PlayShowsTheResultAndComesBack) {
             if (back) tap(0.05f, 0.09f);
         }
         menu = waitFor([](const Frame& f) { return !f.gameScreen; }, 10);
-        SDL_Event close{};
-        close.type = SDL_WINDOWEVENT;
-        close.window.event = SDL_WINDOWEVENT_CLOSE;
-        SDL_PushEvent(&close);
+        testsupport::pushWindowClose();
     });
     const int status = engine::sdl::runDesktop(app, options);
     player.join();

@@ -85,15 +85,7 @@ void save(const Shot& shot, const std::string& path) {
 
 void tap(float x, float y) { testsupport::pushTap(78, x, y); }
 
-void pressKey(SDL_Keycode key) {
-    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.sym = key;
-        SDL_PushEvent(&e);
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    }
-}
+void pressKey(SDL_Keycode key) { testsupport::pushKey(key); }
 
 } // namespace
 
@@ -153,10 +145,7 @@ TEST(MenuWalkTest, FromTheMenuToALevelAndBackWithAPictureOfEachScreen) {
         game = menuFirst && waitFor("game", 10) && takeShot();
         if (game) pressKey(SDLK_ESCAPE);
         menuAgain = game && waitFor("menu", 10) && takeShot();
-        SDL_Event close{};
-        close.type = SDL_WINDOWEVENT;
-        close.window.event = SDL_WINDOWEVENT_CLOSE;
-        SDL_PushEvent(&close);
+        testsupport::pushWindowClose();
     });
     const int status = engine::sdl::runDesktop(app, options);
     player.join();

@@ -29,4 +29,23 @@ inline void pushTap(SDL_TouchID device, float x, float y) {
     SDL_PushEvent(&up);
 }
 
+// A key pressed and let go, as the keyboard sends it.
+inline void pushKey(SDL_Keycode key) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+}
+
+// The window's close button.
+inline void pushWindowClose() {
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&close);
+}
+
 } // namespace testsupport
