@@ -48,6 +48,8 @@ void checkLoaded(int level, const LevelRules::PreplacedLists& lists,
         if (auto* game = dynamic_cast<GameScene*>(child)) {
             auto found = LevelRules::checkLoadedLevel(*game, lists, reference);
             problems.insert(problems.end(), found.begin(), found.end());
+            found = LevelRules::checkOpeningView(*game);
+            problems.insert(problems.end(), found.begin(), found.end());
         }
     director.end();
 }

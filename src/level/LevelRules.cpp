@@ -7,12 +7,15 @@
 #include <set>
 
 #include "LevelDescriptions.h"
+#include "engine/director.h"
+#include "engine/sprite.h"
 #include "PreplacedBeams.h"
 #include "level/LevelCatalogue.h"
 #include "level/ShapeDescription.h"
 #include "physics/Anchor.h"
 #include "physics/Conn.h"
 #include "scene/GameScene.h"
+#include "state/GameManager.h"
 
 namespace LevelRules {
 
@@ -351,6 +354,34 @@ Problems checkPreplacedLists(int level, const PreplacedLists& lists) {
                                   " next to a separator would join it");
             }
         }
+    }
+    return out;
+}
+
+Problems checkOpeningView(GameScene& scene) {
+    Problems out;
+    const engine::Size screen = engine::Director::instance().getVisibleSize();
+    auto inView = [&](const engine::Sprite* marker) {
+        const engine::Size size = marker->getContentSize();
+        for (const engine::Vec2 corner : {engine::Vec2(0, 0), engine::Vec2(size.width, size.height)}) {
+            const engine::Vec2 at = marker->convertToWorldSpace(corner);
+            if (at.x < 0 || at.y < 0 || at.x > screen.width || at.y > screen.height) return false;
+        }
+        return true;
+    };
+    auto where = [](b2Vec2 p) {
+        return "(" + std::to_string(static_cast<int>(p.x)) + ", " + std::to_string(static_cast<int>(p.y)) + ")";
+    };
+    const std::string here = "level " + std::to_string(GameManager::MyApplication()->lastPlayedLevel + 1) + ": ";
+    for (const Anchor* a : scene.anchors)
+        if (a->sprite && !inView(a->sprite))
+            out.push_back(here + "the anchor at " + where(a->position) + " is not in view when the level opens");
+    for (const Conn* c : scene.conns) {
+        // Approach roads run on past the screen's edges by design.
+        if (!c->isPreplaced || c->type == ConnType::GroundRoad || c->type == ConnType::GroundRail) continue;
+        for (auto [marker, end] : {std::pair{c->endMarkerA, c->endA}, std::pair{c->endMarkerB, c->endB}})
+            if (marker && !inView(marker))
+                out.push_back(here + "the pre-placed beam end at " + where(end) + " is not in view when the level opens");
     }
     return out;
 }

@@ -50,6 +50,10 @@ Problems checkPreplacedLists(int level, const PreplacedLists& lists);
 Problems checkLoadedLevel(GameScene& scene, const PreplacedLists& lists,
                           const std::vector<std::pair<b2Vec2, b2Vec2>>& referenceBeams);
 
+// The level as it opens, before the player moves the camera: every anchor
+// and every end of a pre-placed beam is drawn whole on the screen.
+Problems checkOpeningView(GameScene& scene);
+
 // Rules across the levels written so far: widths in use, rows that must be
 // alike, levels that share a background.
 Problems checkLevelSet();

@@ -9,6 +9,10 @@
 #include "LevelDescriptions.h"
 #include "level/LevelCheck.h"
 #include "level/LevelRules.h"
+#include "camera/PanZoomLayer.h"
+#include "engine/director.h"
+#include "scene/GameScene.h"
+#include "scene/LevelRun.h"
 
 namespace {
 const std::string kSolutions = SPANWRIGHT_SOURCE_DIR "/data/solutions";
@@ -51,4 +55,18 @@ TEST(LevelCheckReports, AReferenceThatLosesOrIsMissing) {
     r = checkLevel(1, folder);
     ASSERT_FALSE(r.problems.empty());
     EXPECT_NE(r.problems[0].find("no reference solution"), std::string::npos) << r.problems[0];
+}
+
+TEST(LevelOpeningView, EveryAnchorAndPreplacedEndIsOnTheScreenOrNamed) {
+    engine::Director::instance().end();
+    std::string error;
+    GameScene* game = openLevel(6, "END", error);
+    ASSERT_NE(game, nullptr) << error;
+    EXPECT_TRUE(LevelRules::checkOpeningView(*game).empty()) << "level 6 opens with everything in view";
+    // With the camera moved right, past the left bank, its anchor is named.
+    static_cast<engine::Node*>(game->panZoomLayer)->setPosition({-200, 0});  // past the camera's bounds
+    const LevelRules::Problems p = LevelRules::checkOpeningView(*game);
+    ASSERT_FALSE(p.empty());
+    EXPECT_NE(p.front().find("(3, 7)"), std::string::npos) << p.front();
+    engine::Director::instance().end();
 }
