@@ -72,5 +72,10 @@ web: web-deps configure
 	  -DSPANWRIGHT_ASSET_DIR=$(CURDIR)/$(BUILD)/assets >/dev/null
 	@. scripts/web-env && cmake --build $(BUILD_WEB)/game -j $(JOBS)
 
+# The browser build's site on this machine only: http://127.0.0.1:$(WEB_PORT)/
+WEB_PORT ?= 8024
+serve-web: web
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(BUILD_WEB)/site
+
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_WEB)

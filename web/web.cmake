@@ -12,7 +12,9 @@ list(APPEND CMAKE_FIND_ROOT_PATH ${SPANWRIGHT_WEB_DEPS})
 # The desktop files the browser build leaves out; web/ has their stand-ins.
 #  - the JVM host: a browser has no Java; its platform side is JavaScript
 #  - the services the Java side answered: the JavaScript side answers them
+#  - HTTP: a browser program has no threads; the browser fetches for it
 set(SPANWRIGHT_WEB_REPLACED_SOURCES
+  ${CMAKE_SOURCE_DIR}/engine/core/http.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/JavaHost.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/NativeUtils.cpp)
 

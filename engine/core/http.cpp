@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "engine/image.h"
 #include "engine/node.h"
+#include "http_common.h"
 
 namespace engine {
 
@@ -19,32 +19,6 @@ struct HttpClient::Job {
     std::thread thread;
     explicit Job(HttpRequest r) : request(std::move(r)) {}
 };
-
-namespace {
-
-// Turns a good answer into the picture file the request asked for.
-void makePicture(const std::string& path, int maxWidth, int maxHeight, HttpResponse& r) {
-    RgbImage picture;
-    std::string why;
-    if (!decodeImage(r.body, picture, &why)) {
-        r.succeeded = false;
-        r.error = why;
-        return;
-    }
-    const RgbImage fitted = fitWithin(picture, maxWidth, maxHeight);
-    // Two requests for one picture would share its temporary file.
-    static std::mutex saving;
-    std::lock_guard<std::mutex> one(saving);
-    if (!savePng(fitted, path, &why)) {
-        r.succeeded = false;
-        r.error = why;
-        return;
-    }
-    r.body.clear();
-    r.picturePath = path;
-}
-
-} // namespace
 
 HttpClient& HttpClient::instance() {
     static HttpClient* client = new HttpClient();  // lives until the process ends
@@ -76,7 +50,7 @@ void HttpClient::run(Job* job, HttpTransport transport, double timeoutSeconds) {
     }
     const HttpRequest& asked = job->request;
     if (r.succeeded && !asked.picturePath_.empty())
-        makePicture(asked.picturePath_, asked.pictureMaxWidth_, asked.pictureMaxHeight_, r);
+        makeHttpPicture(asked.picturePath_, asked.pictureMaxWidth_, asked.pictureMaxHeight_, r);
     if (!r.succeeded) r.body.clear();  // an error page is not the thing asked for
     std::lock_guard<std::mutex> lock(mutex_);
     job->finished = true;
@@ -105,10 +79,7 @@ void HttpClient::dispatchCompleted() {
             owned = std::move(*it);
             running_.erase(it);
         }
-        job->response.request = &job->request;
-        if (job->request.callback_) job->request.callback_(this, &job->response);
-        // Only now may a screen that was left go away.
-        for (Node* n : job->request.keptAlive_) n->release();
+        deliver(job->request, job->response);
     }
 }
 

@@ -491,6 +491,7 @@ bool KeyValueStore::flush() {
     ++fileWrites_;
     dirty_ = false;
     failureReported_ = false;
+    if (afterWrite_) afterWrite_();
     return true;
 }
 

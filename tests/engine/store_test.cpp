@@ -496,3 +496,31 @@ TEST(KeyValueStore, ABatchFlushesOnceAtItsEnd) {
     EXPECT_EQ(store.fileWrites(), 1u);
     EXPECT_FALSE(KeyValueStore(path).has("d"));
 }
+
+// The after-write step (the browser build keeps its saved game with it)
+// sees every file written, once, and only when the file is complete on disk.
+TEST(KeyValueStore, TheAfterWriteStepSeesEachWrittenFileOnce) {
+    TempFolder dir;
+    const std::string path = dir.file("settings.store");
+    KeyValueStore store(path);
+    std::vector<int> coinsOnDisk;
+    store.setAfterWrite([&] { coinsOnDisk.push_back(KeyValueStore(path).getInt("coins")); });
+
+    store.setInt("coins", 4);
+    ASSERT_TRUE(store.flush());
+    EXPECT_TRUE(store.flush()) << "nothing changed";
+    {
+        KeyValueStore::Batch batch(store);
+        store.setInt("coins", 5);
+        store.flush();
+        store.setInt("coins", 6);
+        store.flush();
+        EXPECT_EQ(coinsOnDisk.size(), 1u) << "a batch writes at its end";
+    }
+    // A write that fails is no write.
+    store.setString("huge", std::string(KeyValueStore::kMostFileBytes, 'x'));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.flush());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(coinsOnDisk, (std::vector<int>{4, 6}));
+}

@@ -130,6 +130,9 @@ private:
     HttpClient() = default;
     struct Job;
     void run(Job* job, HttpTransport transport, double timeoutSeconds);
+    // Runs the request's callback with its answer, then lets go of the
+    // nodes it kept alive.
+    void deliver(HttpRequest& request, HttpResponse& response);
 
     std::mutex mutex_;
     std::condition_variable jobFinished_;

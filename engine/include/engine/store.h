@@ -36,6 +36,7 @@
 // Not thread-safe: the game uses it from the main thread only.
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -100,6 +101,9 @@ public:
     // it could not be written (said once on stderr until a flush succeeds).
     // Inside a Batch it only marks the flush as due and gives true.
     bool flush();
+    // Runs after each file this store writes (the browser build copies the
+    // file to the browser's lasting storage then). Null: nothing runs.
+    void setAfterWrite(std::function<void()> afterWrite) { afterWrite_ = std::move(afterWrite); }
     // Files written by this store since it was made (each one atomic write).
     size_t fileWrites() const { return fileWrites_; }
     // Drops unflushed changes and reads the file again.
@@ -138,6 +142,7 @@ private:
     Recovery recovered_ = Recovery::None;
     std::string movedAsidePath_;
     int batchDepth_ = 0;
+    std::function<void()> afterWrite_;
     bool flushDue_ = false;
     size_t fileWrites_ = 0;
 };
