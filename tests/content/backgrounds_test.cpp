@@ -69,7 +69,22 @@ TEST(LevelBackgrounds, GroundLiesUnderEveryRoadAndSkyAboveIt) {
         auto pixel = [&](double x, double y) { return bg.at(int(x * k), int(bg.height - y * k)); };
         // Terrain may rise beside a road or tuck under it here and there; a
         // picture that is shifted or scaled misses nearly every sample.
-        int samples = 0, groundBelow = 0, skyAbove = 0;
+        // A road that runs over another one (two decks, one above the other)
+        // has the air down to the lower road under it: the picture keeps no
+        // ground above a road's surface.
+        auto roadBelow = [&](const SVGpoly& self, double x, double y) {
+            for (const SVGpoly& other : d->polys) {
+                if (other.id != "rasto" || &other == &self) continue;
+                for (size_t i = 0; i + 1 < other.points.size(); ++i) {
+                    b2Vec2 a = other.points[i], b = other.points[i + 1];
+                    if (a.x > b.x) std::swap(a, b);
+                    if (x < a.x || x > b.x || a.x == b.x) continue;
+                    if (a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x) < y - 1.0) return true;
+                }
+            }
+            return false;
+        };
+        int samples = 0, groundBelow = 0, skyAbove = 0, overRoads = 0;
         for (const SVGpoly& road : d->polys) {
             if (road.id != "rasto") continue;
             for (size_t i = 0; i + 1 < road.points.size(); ++i) {
@@ -82,14 +97,19 @@ TEST(LevelBackgrounds, GroundLiesUnderEveryRoadAndSkyAboveIt) {
                     double x = x0 + (x1 - x0) * t;
                     double y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
                     if (y < 1.0 || (y + 1.2) * k > bg.height) continue;
-                    groundBelow += looksLikeGround(pixel(x, y - 0.6));
                     skyAbove += !looksLikeGround(pixel(x, y + 1.0));
                     ++samples;
+                    if (roadBelow(road, x, y)) {
+                        ++overRoads;
+                        continue;
+                    }
+                    groundBelow += looksLikeGround(pixel(x, y - 0.6));
                 }
             }
         }
         ASSERT_GT(samples, 0);
-        EXPECT_GE(groundBelow, samples * 3 / 4) << groundBelow << " of " << samples << " road points have ground under them";
+        EXPECT_GE(groundBelow, (samples - overRoads) * 3 / 4)
+            << groundBelow << " of " << samples - overRoads << " road points have ground under them";
         EXPECT_GE(skyAbove, samples * 3 / 4) << skyAbove << " of " << samples << " road points have open sky above";
         ++checkedLevels;
     }
