@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "jpeg.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 640;
 constexpr double kRoadHalfThickness = 0.2;
+constexpr double kRoadBedDepth = 1.5;
 
 const Palette kPalettes[] = {
     // morning
@@ -94,6 +96,24 @@ cairo_surface_t* groundMask(const Shapes& s, const World& w) {
       polyPath(cr, w, {a, b, {b.x, 1000}, {a.x, 1000}});
     }
   }
+  cairo_fill(cr);
+  // A road that runs above another keeps a bed of ground under it, which
+  // the sky over the lower road would otherwise take away.
+  std::vector<std::pair<Point, Point>> roads;
+  for (const Poly& p : s.polys)
+    if (p.id == "rasto")
+      for (size_t i = 0; i + 1 < p.points.size(); ++i) roads.emplace_back(p.points[i], p.points[i + 1]);
+  auto runsAboveAnother = [&](const Point& a, const Point& b) {
+    for (const auto& [c, d] : roads) {
+      bool overlaps = std::fmax(c.x, d.x) > std::fmin(a.x, b.x) && std::fmin(c.x, d.x) < std::fmax(a.x, b.x);
+      if (overlaps && std::fmax(c.y, d.y) < std::fmin(a.y, b.y)) return true;
+    }
+    return false;
+  };
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_new_path(cr);
+  for (const auto& [a, b] : roads)
+    if (runsAboveAnother(a, b)) polyPath(cr, w, {a, b, {b.x, b.y - kRoadBedDepth}, {a.x, a.y - kRoadBedDepth}});
   cairo_fill(cr);
   cairo_destroy(cr);
   cairo_surface_flush(mask);
