@@ -10,6 +10,7 @@
 
 #include "LevelDescriptions.h"
 #include "content_support.h"
+#include "level/LevelCatalogue.h"
 #include "level/ShapeDescription.h"
 
 namespace {
@@ -62,7 +63,9 @@ TEST(LevelBackgrounds, GroundLiesUnderEveryRoadAndSkyAboveIt) {
         std::string error;
         auto d = parseShapeDescription(text, error);
         ASSERT_TRUE(d) << error;
-        Jpeg bg(contenttest::assetDir() + "/bgs/bg" + std::to_string(level) + ".jpg");
+        // The picture the level shows: levels 30 and 48 show picture 43.
+        const int picture = LevelCatalogue::backgroundNumber(level);
+        Jpeg bg(contenttest::assetDir() + "/bgs/bg" + std::to_string(picture) + ".jpg");
         ASSERT_EQ(bg.width, 1024);
         ASSERT_EQ(bg.height, 640);
         const double k = 1024.0 / d->width;

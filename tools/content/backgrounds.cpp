@@ -268,6 +268,15 @@ void paintLevel(cairo_t* cr, cairo_surface_t* surface, int level, const Shapes* 
   cairo_surface_destroy(mask);
 }
 
+// The level whose terrain picture N shows: levels that share a picture share
+// their terrain, and the first of them with a description draws it. A
+// picture no level shows keeps its own level's terrain.
+int terrainLevel(int picture) {
+  for (int level = 1; level <= kLevelCount; ++level)
+    if (LevelCatalogue::backgroundNumber(level) == picture && !levelText(level).empty()) return level;
+  return picture;
+}
+
 }  // namespace
 
 bool writeLevelBackgrounds(const std::string& dir, std::string& error) {
@@ -279,10 +288,11 @@ bool writeLevelBackgrounds(const std::string& dir, std::string& error) {
   }
   for (int level = 1; level <= kLevelCount; ++level) {
     Shapes shapes;
-    std::string text = levelText(level), parseError;
+    const int terrain = terrainLevel(level);
+    std::string text = levelText(terrain), parseError;
     bool described = !text.empty() && parseShapes(text, shapes, parseError);
     if (!text.empty() && !described) {
-      error = "level " + std::to_string(level) + ": " + parseError;
+      error = "level " + std::to_string(terrain) + ": " + parseError;
       return false;
     }
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
