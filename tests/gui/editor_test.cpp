@@ -90,23 +90,31 @@ TEST_F(EditorProgramTest, EndingTheProgramWithTheLevelOpenKeepsTheBeam) {
 }
 
 TEST_F(EditorProgramTest, ARectangleDeleteIsTakenBackByOneUndo) {
+    // Each step waits a moment, as a player would, so a slow machine has
+    // handled one before the next comes.
+    auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); };
+    auto buildTwoAndDeleteThem = [&] {
+        ASSERT_NO_FATAL_FAILURE(drag(13, 3, 16, 4));
+        pause();
+        ASSERT_NO_FATAL_FAILURE(drag(16, 4, 17, 2));
+        pause();
+        // Delete mode, then one rectangle over both new beams.
+        xdotool({"key", "Delete"});
+        pause();
+        ASSERT_NO_FATAL_FAILURE(drag(15.5f, 1.5f, 18.0f, 5.0f));
+        pause();
+    };
     ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NO_FATAL_FAILURE(drag(13, 3, 16, 4));
-    ASSERT_NO_FATAL_FAILURE(drag(16, 4, 17, 2));
-    // Delete mode, then one rectangle over both new beams.
-    xdotool({"key", "Delete"});
-    ASSERT_NO_FATAL_FAILURE(drag(15.5f, 1.5f, 18.0f, 5.0f));
+    ASSERT_NO_FATAL_FAILURE(buildTwoAndDeleteThem());
     xdotool({"key", "Escape"});
     EXPECT_TRUE(saved("END")) << "the rectangle took both: " << store();
     stop();
 
     // Both beams were saved as gone; build them again, delete, and undo once.
     ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NO_FATAL_FAILURE(drag(13, 3, 16, 4));
-    ASSERT_NO_FATAL_FAILURE(drag(16, 4, 17, 2));
-    xdotool({"key", "Delete"});
-    ASSERT_NO_FATAL_FAILURE(drag(15.5f, 1.5f, 18.0f, 5.0f));
+    ASSERT_NO_FATAL_FAILURE(buildTwoAndDeleteThem());
     xdotool({"key", "ctrl+z"});
+    pause();
     xdotool({"key", "Escape"});
     EXPECT_TRUE(saved("16041303:17021604:END")) << store() << gui::readAll(trace);
 }

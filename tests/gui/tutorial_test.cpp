@@ -188,7 +188,9 @@ TEST_F(TutorialProgramTest, TutorialOnePlayedToItsWinWithTheMouse) {
     EXPECT_GT(running.brightness(476, 576), fallen.brightness(476, 576) + 10) << "the bottom strip is gone";
     EXPECT_TRUE(gui::waitUntil([&] { return store().find("\ns allLevelData 3") != std::string::npos; }, 20))
         << "level 1 won with three stars\n" << store();
-    EXPECT_NE(store().find("\ns LevelData_1 12060909:END\n"), std::string::npos) << store();
+    // The construction may reach the file a moment after the record.
+    EXPECT_TRUE(gui::waitUntil([&] { return store().find("\ns LevelData_1 12060909:END\n") != std::string::npos; }, 10))
+        << store();
     shot("6-won");
     stop();
 
