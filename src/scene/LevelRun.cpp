@@ -77,14 +77,19 @@ GameScene* gameSceneOf(engine::Scene* scene) { return scene ? gameLayerOf(scene)
 bool runLevel(int level, const std::string& construction, double maxSeconds, LevelRunResult& result,
               std::string& error, const LevelRunWatcher& watch) {
     result = LevelRunResult{};
-    GameScene* game = openLevel(level, construction, error);
-    if (!game) return false;
     engine::Director& director = engine::Director::instance();
     GameManager* gm = GameManager::MyApplication();
     const float frame = 1.0f / 60.0f;
-
-    gm->fuel = 100.0;  // every simulated run starts with a full tank
-    game->ActionPlay(nullptr);
+    GameScene* game = nullptr;
+    {
+        // For a tool, setting the level up and pressing play is one operation
+        // on its throw-away store: one write, not one for each.
+        auto together = gm->saveTogether();
+        game = openLevel(level, construction, error);
+        if (!game) return false;
+        gm->fuel = 100.0;  // every simulated run starts with a full tank
+        game->ActionPlay(nullptr);
+    }
     if (game->sceneMode != 0) {
         error = "the run did not start";
         director.end();
