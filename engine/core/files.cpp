@@ -140,13 +140,18 @@ std::string Files::executableFolder() {
 
 std::string Files::installedDataFolder() {
 #ifdef ENGINE_INSTALLED_DATA_FROM_EXE
-    std::string exe = executableFolder();
-    if (exe.empty()) return "";
-    std::string folder = parentOf(exe + "/" + ENGINE_INSTALLED_DATA_FROM_EXE + "/x");
-    std::error_code ec;
-    std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, ec);
-    if (!ec) folder = canonical.string();
-    return isDirectory(folder) ? folder : "";
+    // The program does not move while it runs: every asset lookup asks, so
+    // the answer is found once.
+    static const std::string found = [] {
+        std::string exe = executableFolder();
+        if (exe.empty()) return std::string();
+        std::string folder = parentOf(exe + "/" + ENGINE_INSTALLED_DATA_FROM_EXE + "/x");
+        std::error_code ec;
+        std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, ec);
+        if (!ec) folder = canonical.string();
+        return isDirectory(folder) ? folder : std::string();
+    }();
+    return found;
 #else
     return "";
 #endif

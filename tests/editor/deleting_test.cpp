@@ -175,13 +175,6 @@ std::string savedText(GameScene* g) {
     g->save();
     return GameManager::MyApplication()->getGameDataString("LevelData_6");
 }
-engine::KeyEvent ctrlKey(engine::KeyCode code, bool shift = false) {
-    engine::KeyEvent e;
-    e.code = code;
-    e.ctrl = true;
-    e.shift = shift;
-    return e;
-}
 } // namespace
 
 TEST_F(EditorTest, UndoTakesBackDeletesAsWellAsBeamsAndRedoDoesThemAgain) {
@@ -202,7 +195,7 @@ TEST_F(EditorTest, UndoTakesBackDeletesAsWellAsBeamsAndRedoDoesThemAgain) {
     EXPECT_EQ(game->beamsUsed, 3);
     EXPECT_EQ(savedText(game), built) << "the construction saves exactly as before the delete";
     // Redo (Ctrl+Y, Ctrl+Shift+Z) deletes them again; undo once more restores.
-    events().keyPressed(ctrlKey(engine::KeyCode::Y));
+    events().keyPressed(key(engine::KeyCode::Y, true));
     EXPECT_EQ(game->beamsUsed, 1);
     game->ActionUndo(game->undoButton);
     EXPECT_EQ(savedText(game), built);
@@ -216,14 +209,14 @@ TEST_F(EditorTest, UndoTakesBackDeletesAsWellAsBeamsAndRedoDoesThemAgain) {
     EXPECT_NE(beam({21, 10}, {24, 12}), nullptr);
     game->ActionUndo(game->undoButton);
     EXPECT_EQ(beam({21, 10}, {24, 12}), nullptr) << "the newest drawn beam";
-    events().keyPressed(ctrlKey(engine::KeyCode::Z, true));
+    events().keyPressed(key(engine::KeyCode::Z, true, true));
     EXPECT_NE(beam({21, 10}, {24, 12}), nullptr) << "redone";
     EXPECT_EQ(savedText(game), built);
 
     // A new edit ends what could be redone.
     game->ActionUndo(game->undoButton);
     drag({21, 10}, {23, 12});
-    events().keyPressed(ctrlKey(engine::KeyCode::Y));
+    events().keyPressed(key(engine::KeyCode::Y, true));
     EXPECT_EQ(beam({21, 10}, {24, 12}), nullptr);
     EXPECT_NE(beam({21, 10}, {23, 12}), nullptr);
 }

@@ -29,6 +29,13 @@ protected:
         return game;
     }
     engine::EventDispatcher& events() { return engine::Director::instance().eventDispatcher(); }
+    static engine::KeyEvent key(engine::KeyCode code, bool ctrl = false, bool shift = false) {
+        engine::KeyEvent e;
+        e.code = code;
+        e.ctrl = ctrl;
+        e.shift = shift;
+        return e;
+    }
 
     // The screen point whose world point is `w`, as near as floats allow;
     // `towardY` picks the side of an inexact y (+1 above, -1 below, 0 nearest).

@@ -3,15 +3,6 @@
 #include "editor_fixture.h"
 #include "platform/LocalizationManager.h"
 
-namespace {
-engine::KeyEvent key(engine::KeyCode code, bool ctrl = false) {
-    engine::KeyEvent e;
-    e.code = code;
-    e.ctrl = ctrl;
-    return e;
-}
-} // namespace
-
 TEST_F(EditorTest, CtrlZUndoesAndDeleteTogglesDeleteModeAndBLeavesIt) {
     ASSERT_NE(openLevel(6), nullptr);
     // Without player beams the undo and delete buttons are off, and so are their keys.

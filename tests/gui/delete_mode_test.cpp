@@ -21,17 +21,10 @@
 #include "scene/GameScene.h"
 #include "support/sdl_events.h"
 #include "support/temp_folder.h"
+#include "running_screen.h"
 #include "xserver.h"
 
 namespace {
-
-GameScene* gameScreen() {
-    engine::Scene* s = engine::Director::instance().getRunningScene();
-    if (!s || engine::Director::instance().isInTransition()) return nullptr;
-    for (engine::Node* n : s->getChildren())
-        if (auto* g = dynamic_cast<GameScene*>(n)) return g;
-    return nullptr;
-}
 
 // Level 6 is 27 units wide; fractions of a 1024 x 576 window, y down.
 float fx(float worldX) { return worldX * 1024.0f / 27.0f / 1024.0f; }
@@ -76,7 +69,7 @@ TEST(DeleteModeTest, TheButtonLooksHeldAndTheBeamUnderTheFingerTurnsRed) {
         engine::Director::instance().scheduler().schedule(
             [&](float) {
                 State s;
-                if (GameScene* g = gameScreen()) {
+                if (GameScene* g = gui::gameScreen()) {
                     s.settled = g->playButton && g->playButton->getPosition() == engine::Vec2(g->visibleSize.width, 0) &&
                                 g->playButton->getNumberOfRunningActions() == 0;
                     s.beams = g->beamsUsed;
