@@ -1,5 +1,6 @@
 #include "engine/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -59,7 +60,11 @@ void keepPrevious(const std::string& path, const std::string& previous) {
     }
 }
 
+bool syncWritesFlag = true;
+
 } // namespace
+
+void Files::setSyncWrites(bool sync) { syncWritesFlag = sync; }
 
 std::string Files::dataFolder() {
     std::string folder;
@@ -157,13 +162,15 @@ std::string Files::installedDataFolder() {
 #endif
 }
 
-std::optional<std::string> Files::readFile(const std::string& path) {
+std::optional<std::string> Files::readFile(const std::string& path, size_t mostBytes) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return std::nullopt;
     std::string data;
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+    while (data.size() < mostBytes &&
+           (n = std::fread(buf, 1, std::min(sizeof buf, mostBytes - data.size()), f)) > 0)
+        data.append(buf, n);
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) return std::nullopt;
@@ -185,7 +192,7 @@ bool Files::writeFileAtomic(const std::string& path, std::string_view data, std:
     std::string tmp = path + ".tmp-" + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail(tmp, errno);
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, data) && (!syncWritesFlag || ::fsync(fd) == 0);
     int err = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -200,6 +207,7 @@ bool Files::writeFileAtomic(const std::string& path, std::string_view data, std:
         ::unlink(tmp.c_str());
         return fail(path, err);
     }
+    if (!syncWritesFlag) return true;
     // The rename itself only survives a power cut once the folder is synced.
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {

@@ -17,7 +17,8 @@ uint32_t be32(const unsigned char* p) {
 uint16_t be16(const unsigned char* p) { return uint16_t((p[0] << 8) | p[1]); }
 
 // A JPEG's frame header follows its application segments, each at most
-// 64 KiB; pictures of ours put it within the first few hundred bytes.
+// 64 KiB; it is looked for in the first MiB only (ours put it within the
+// first few hundred bytes).
 constexpr size_t kImageHeaderBytes = 1u << 20;
 
 std::string folderOf(const std::string& path) {
@@ -28,43 +29,47 @@ std::string folderOf(const std::string& path) {
 } // namespace
 
 std::optional<Size> readImageSize(const std::string& path) {
-    // A plain file only, and only its start: a folder or a device named by
-    // a sprite sheet would throw while read, or never end.
+    // A plain file only, and only the bytes that hold the size: a folder or
+    // a device named by a sprite sheet would throw while read, or never end,
+    // and reading whole pictures to learn their sizes slowed every start.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string head(kImageHeaderBytes, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(in.gcount()));
-    const auto* b = reinterpret_cast<const unsigned char*>(head.data());
-    const size_t n = head.size();
+    unsigned char b[24];
+    auto readAt = [&](size_t offset, size_t count) {
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(offset));
+        in.read(reinterpret_cast<char*>(b), static_cast<std::streamsize>(count));
+        return static_cast<size_t>(in.gcount()) == count;
+    };
     static const unsigned char pngSig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (n >= 24 && std::equal(pngSig, pngSig + 8, b) && head.compare(12, 4, "IHDR") == 0) {
+    if (readAt(0, 24) && std::equal(pngSig, pngSig + 8, b) && std::equal(b + 12, b + 16, "IHDR")) {
         const uint32_t w = be32(b + 16), h = be32(b + 20);
         if (w == 0 || h == 0) return std::nullopt;
         return Size(float(w), float(h));
     }
-    if (n >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
-        // Walk the JPEG markers to the first start-of-frame.
-        size_t i = 2;
-        while (i + 4 <= n) {
-            if (b[i] != 0xFF) return std::nullopt;
-            const unsigned char m = b[i + 1];
-            if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {
-                i += 2;
-                continue;
-            }
-            const uint16_t len = be16(b + i + 2);
-            const bool sof = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
-            if (sof && i + 9 <= n) {
-                const uint16_t h = be16(b + i + 5), w = be16(b + i + 7);
-                if (w == 0 || h == 0) return std::nullopt;
-                return Size(float(w), float(h));
-            }
-            if (len < 2) return std::nullopt;
-            i += 2 + len;
+    if (!readAt(0, 2) || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
+    // Walk the JPEG markers to the first start-of-frame, reading only each
+    // marker's head and skipping the segments between.
+    size_t i = 2;
+    while (i + 4 <= kImageHeaderBytes && readAt(i, 4)) {
+        if (b[0] != 0xFF) return std::nullopt;
+        const unsigned char m = b[1];
+        if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {
+            i += 2;
+            continue;
         }
+        const uint16_t len = be16(b + 2);
+        const bool sof = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+        if (sof) {
+            if (i + 9 > kImageHeaderBytes || !readAt(i, 9)) return std::nullopt;
+            const uint16_t h = be16(b + 5), w = be16(b + 7);
+            if (w == 0 || h == 0) return std::nullopt;
+            return Size(float(w), float(h));
+        }
+        if (len < 2) return std::nullopt;
+        i += 2 + len;
     }
     return std::nullopt;
 }

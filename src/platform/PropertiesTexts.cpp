@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "engine/files.h"
 #include "platform/Utf8.h"
@@ -180,10 +179,7 @@ const PropertiesTexts::Texts& PropertiesTexts::textsFor(const std::string& langu
     Texts& texts = files_[language];  // kept even when unreadable: read once
     const std::string path = engine::Files::fullPathFor(textsFile(language));
     if (path.empty()) return texts;
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(kMaxFileBytes + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(in.gcount()));
+    const std::string bytes = engine::Files::readFile(path, kMaxFileBytes + 1).value_or("");
     if (bytes.size() > kMaxFileBytes) {
         std::fprintf(stderr, "spanwright: the texts %s are larger than %zu bytes; not read\n", path.c_str(),
                      kMaxFileBytes);

@@ -93,6 +93,18 @@ TEST(Files, ReadAndAtomicWrite) {
     EXPECT_EQ(Files::readFile(path).value_or(""), bytes);
     ASSERT_TRUE(Files::writeFileAtomic(path, "shorter"));
     EXPECT_EQ(Files::readFile(path).value_or(""), "shorter");
+    // A bounded read stops at its limit, past the 64 KiB of one read too.
+    EXPECT_EQ(Files::readFile(path, 3).value_or(""), "sho");
+    EXPECT_EQ(Files::readFile(path, 100).value_or(""), "shorter");
+    const std::string big(200000, 'x');
+    ASSERT_TRUE(Files::writeFileAtomic(path, big));
+    EXPECT_EQ(Files::readFile(path, 70000).value_or("").size(), 70000u);
+
+    // A throw-away folder's writes skip the disk syncs but stay whole.
+    Files::setSyncWrites(false);
+    EXPECT_TRUE(Files::writeFileAtomic(path, "unsynced"));
+    Files::setSyncWrites(true);
+    EXPECT_EQ(Files::readFile(path).value_or(""), "unsynced");
 
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir.file("new/folder"))) names.push_back(e.path().filename());

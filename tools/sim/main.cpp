@@ -140,6 +140,8 @@ bool useTemporaryDataFolder(std::string& folder) {
     if (!::mkdtemp(pattern.data())) return false;
     folder = pattern;
     ::setenv("SPANWRIGHT_DATA_DIR", folder.c_str(), 1);
+    // Every file written from here on goes with the folder at exit.
+    engine::Files::setSyncWrites(false);
     return true;
 }
 

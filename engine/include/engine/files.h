@@ -12,6 +12,7 @@
 // for a program that is not installed, the build tree's asset folder, then
 // any folder added with addSearchPath().
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,7 +43,9 @@ public:
     static std::string installedDataFolder();
 
     // Whole-file helpers. readFile gives nullopt when the file cannot be read.
-    static std::optional<std::string> readFile(const std::string& path);
+    // With mostBytes, no more than that is read (a caller that refuses
+    // files over a limit asks for one byte more than it takes).
+    static std::optional<std::string> readFile(const std::string& path, size_t mostBytes = SIZE_MAX);
     // Writes a temporary file beside `path`, syncs it, renames it over `path`
     // and syncs the folder, so `path` always holds either the old or the new
     // complete content. On failure returns false and puts the reason in
@@ -51,6 +54,10 @@ public:
     // (the one generation before; best effort, never a reason to fail).
     static bool writeFileAtomic(const std::string& path, std::string_view data,
                                 std::string* error = nullptr, const std::string& keepPreviousAs = {});
+    // Off for a tool whose files all go when it ends (the simulator's
+    // throw-away saved games): writes stay atomic, but nothing waits for the
+    // disk. On by default; a forked worker inherits it.
+    static void setSyncWrites(bool sync);
     // mkdir -p. True when the folder exists afterwards.
     static bool makeFolders(const std::string& folder);
     // True for an existing regular file (not a folder).
