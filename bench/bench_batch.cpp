@@ -5,7 +5,9 @@
 // from its start to its first step.
 //
 // The runs: the reference solution of every described level, each played
-// kRounds times.
+// kRounds times. A design search plays thousands of runs; a batch of only a
+// few rounds would mostly measure its last long runs (level 44's plays 19
+// simulated seconds) with every other worker idle.
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +29,7 @@
 
 namespace {
 
-constexpr int kRounds = 6;
+constexpr int kRounds = 16;
 
 struct Job {
     int level;
