@@ -4,7 +4,7 @@ BUILD_ASAN ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: play test build deps configure asan asan-build fuzz bench package clean web-deps web serve-web
+.PHONY: play test build deps configure asan asan-build fuzz bench package clean web-deps web serve-web web-test
 
 deps:
 	@bash scripts/install-deps
@@ -19,11 +19,12 @@ play: build
 	./$(BUILD)/app/spanwright
 
 # Every test, then the game's tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, then the browser build's tests.
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300; \
 	status=$$?; \
 	cd $(CURDIR) && $(MAKE) --no-print-directory asan || status=1; \
+	$(MAKE) --no-print-directory web-test || status=1; \
 	exit $$status
 
 # The sanitizer build uses clang, the main build the system's GCC, so every
@@ -71,6 +72,12 @@ web: web-deps configure
 	  -DSPANWRIGHT_WEB_DEPS=$(CURDIR)/$(BUILD_WEB)/deps/prefix \
 	  -DSPANWRIGHT_ASSET_DIR=$(CURDIR)/$(BUILD)/assets >/dev/null
 	@. scripts/web-env && cmake --build $(BUILD_WEB)/game -j $(JOBS)
+
+# The browser build's tests: the game played by touch in headless Chromium
+# at a phone's screen (pictures of each step in $(WEB_TEST_SHOTS) if set).
+WEB_TEST_SHOTS ?=
+web-test: web
+	@node web/test/phone_test.mjs $(BUILD_WEB)/site $(WEB_TEST_SHOTS)
 
 # The browser build's site on this machine only: http://127.0.0.1:$(WEB_PORT)/
 WEB_PORT ?= 8024

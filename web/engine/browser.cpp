@@ -128,6 +128,20 @@ void startAudio() {
 
 } // namespace
 
+// The page calls it for the phone's back gesture (web/shell/platform.js):
+// the back key, as a phone's own back button gives it.
+extern "C" EMSCRIPTEN_KEEPALIVE void spanwright_back() {
+    SDL_Event e{};
+    e.key.keysym.sym = SDLK_AC_BACK;
+    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
 int runBrowser(Application& app) {
     // Fingers and the mouse are told apart by the engine, not by SDL.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

@@ -1,5 +1,7 @@
-// The page's side of the game: the saved game in IndexedDB, and the
-// platform services the game asks for (share, analytics, rewarded video).
+// The page's side of the game: the saved game in IndexedDB, the phone's
+// back gesture, and the platform services the game asks for (share,
+// analytics, rewarded video). The sound starts on the first touch through
+// SDL's own resume on input.
 var Module = typeof Module !== "undefined" ? Module : {};
 (function () {
   var REWARD_VIDEO_SECONDS = 3;
@@ -17,6 +19,28 @@ var Module = typeof Module !== "undefined" ? Module : {};
       if (again) { again = false; keepSavedGame(); }
     });
   }
+
+  // The phone's back gesture goes back in the page's history. A history
+  // entry of the page's own takes it and gives the game its back key. The
+  // entry is added on a touch, as browsers pass over entries a page added
+  // untouched; two back gestures without a touch between leave the page.
+  var backArmed = false;
+  function armBack() {
+    if (backArmed) return;
+    backArmed = true;
+    history.pushState({ spanwright: "back" }, "");
+  }
+  window.addEventListener("popstate", function () {
+    if (!backArmed) return;
+    backArmed = false;
+    if (Module._spanwright_back) Module._spanwright_back();
+  });
+
+  // The inputs a browser counts as the player's own: a touch's end, a mouse
+  // press, a key.
+  ["touchend", "pointerup", "mousedown", "keydown"].forEach(function (type) {
+    window.addEventListener(type, armBack, true);
+  });
 
   Module.preRun = (Module.preRun || []).concat([function () {
     // Solution pictures come from the site the game was loaded from.
