@@ -14,6 +14,7 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/http.h"
+#include "engine/sdl/frame_times.h"
 #include "engine/sdl/input.h"
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/text_raster.h"
@@ -93,6 +94,7 @@ private:
     const DesktopOptions& options_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<InputTranslator> input_;
+    FrameTimes frameTimes_;
     bool quit_ = false;
     bool minimized_ = false;
     bool focused_ = true;
@@ -216,8 +218,10 @@ int Session::runLoop() {
         }
         double t = now();
         director.mainLoop(frameTimeFor(t - last, director.getAnimationInterval()));
-        last = t;
+        const double stepped = now();
         window_->drawFrame();
+        frameTimes_.add(stepped - t, now() - stepped, t - last);
+        last = t;
         window_->present();
 
         // Sleep to the next frame: coarse delay, then a short spin, so a

@@ -13,6 +13,7 @@
 #include "engine/director.h"
 #include "engine/http.h"
 #include "engine/sdl/desktop.h"
+#include "engine/sdl/frame_times.h"
 #include "engine/sdl/input.h"
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/window.h"
@@ -46,6 +47,7 @@ private:
     Application& app_;
     std::unique_ptr<sdl::Window> window_;
     std::unique_ptr<sdl::InputTranslator> input_;
+    sdl::FrameTimes frameTimes_;
     double last_ = 0.0;
     bool hidden_ = false;
 };
@@ -112,8 +114,10 @@ void Session::frame() {
         return;
     }
     director.mainLoop(sdl::frameTimeFor(t - last_, director.getAnimationInterval()));
-    last_ = t;
+    const double stepped = now();
     window_->drawFrame();
+    frameTimes_.add(stepped - t, now() - stepped, t - last_);
+    last_ = t;
     window_->present();
 }
 

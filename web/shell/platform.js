@@ -9,6 +9,12 @@ var Module = typeof Module !== "undefined" ? Module : {};
     "I'm building bridges that trucks and trains can cross in Spanwright. Can you beat my levels?";
   var syncing = false, again = false;
 
+  // The address can start the game as the desktop's command line does,
+  // ?args=--scene+game+--level+6, and ?frame-times (=N, a line every N
+  // frames) logs where the frames' time goes.
+  var query = new URLSearchParams(location.search);
+  if (query.get("args")) Module.arguments = query.get("args").split(/\s+/).filter(Boolean);
+
   function keepSavedGame() {
     // One copy at a time; a write during a copy is copied right after it.
     if (syncing) { again = true; return; }
@@ -45,6 +51,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
   Module.preRun = (Module.preRun || []).concat([function () {
     // Solution pictures come from the site the game was loaded from.
     ENV.SPANWRIGHT_SOLUTION_URL = new URL("solutions/", location.href).href;
+    if (query.has("frame-times")) ENV.SPANWRIGHT_FRAME_TIMES = query.get("frame-times") || "1";
     FS.mkdir("/save");
     FS.mount(IDBFS, {}, "/save");
     addRunDependency("saved-game");
