@@ -102,15 +102,12 @@ const carouselStars = (s) => s.share(270, 425, 755, 556, star);
 const bar = (p) => Math.abs(p.r - 0x17) < 6 && Math.abs(p.g - 0x26) < 6 && Math.abs(p.b - 0x3a) < 6;
 
 // ---- The browser ----
-const chromium = await launchChromium(puppeteer, "phone_test", [
-  // As on a phone: no sound before the player touches the page.
-  "--autoplay-policy=user-gesture-required",
-]);
+const chromium = await launchChromium(puppeteer, "phone_test");
 const browser = chromium.browser;
 const page = await browser.newPage();
 // A phone lets a page's sound start only on a touch (the end of a tap, a
-// key, a mouse button); headless Chromium lets it start at once whatever
-// its autoplay flag says. So the page gets a phone's rule: its sound starts
+// key, a mouse button); headless Chromium lets it start at once, whatever
+// its --autoplay-policy says. So the page gets a phone's rule: its sound starts
 // suspended and resumes only while the page has the player's activation.
 await page.evaluateOnNewDocument(() => {
   const Real = window.AudioContext;
@@ -249,8 +246,8 @@ try {
   check(!won(await savedGame()), "a fresh player has no star");
   check(await audioState() === "suspended", `no sound before the first touch (audio ${await audioState()})`);
 
-  // The first touch is a short drag over the sky: no tap, so no mouse press
-  // comes with it, and still the sound starts when it ends.
+  // The first touch is a short drag over the sky: not a tap, so no mouse
+  // press comes with it, and still the sound starts.
   await drag({ x: 480, y: 60 }, { x: 540, y: 60 });
   if (await waitFor("the first touch, a drag, starts the sound", 5, async () => await audioState() === "running"))
     check(true, "the first touch, a drag, starts the sound");
