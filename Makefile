@@ -74,10 +74,16 @@ web: web-deps configure
 	@. scripts/web-env && cmake --build $(BUILD_WEB)/game -j $(JOBS)
 
 # The browser build's tests: the game played by touch in headless Chromium
-# at a phone's screen (pictures of each step in $(WEB_TEST_SHOTS) if set).
+# at a phone's screen (pictures of each step in $(WEB_TEST_SHOTS) if set),
+# and its simulator, under node, playing every golden run and checking
+# every level to the same byte as the desktop's simulator.
 WEB_TEST_SHOTS ?=
-web-test: web
-	@node web/test/phone_test.mjs $(BUILD_WEB)/site $(WEB_TEST_SHOTS)
+web-test: build web
+	@node web/test/phone_test.mjs $(BUILD_WEB)/site $(WEB_TEST_SHOTS); \
+	status=$$?; \
+	SPANWRIGHT_WEB_SIM=$(CURDIR)/$(BUILD_WEB)/game/web/spanwright-sim.js \
+	  $(BUILD)/tests/test_scene --gtest_filter='LevelRunInTheBrowser.*' || status=1; \
+	exit $$status
 
 # The browser build's site on this machine only: http://127.0.0.1:$(WEB_PORT)/
 WEB_PORT ?= 8024

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "draw_geometry.h"
+#include "floatmath/floatmath.h"
 
 namespace engine {
 
@@ -33,14 +34,14 @@ void ProgressTimer::draw(DrawList& out, const Affine& toScreen, float opacity) c
     // Point on the picture's border in the direction `deg`, clockwise from 12 o'clock.
     auto border = [&](float deg) {
         const float r = deg * 0.017453292519943295f;
-        const float dx = std::sin(r), dy = std::cos(r);
+        const float dx = floatmath::sin(r), dy = floatmath::cos(r);
         const float tx = std::fabs(dx) > 1e-6f ? (s.width / 2) / std::fabs(dx) : 1e30f;
         const float ty = std::fabs(dy) > 1e-6f ? (s.height / 2) / std::fabs(dy) : 1e30f;
         const float t = std::min(tx, ty);
         return Vec2(c.x + dx * t, c.y + dy * t);
     };
     const float end = 360.0f * percentage_ / 100.0f;
-    const float cornerAngle = std::atan2(s.width, s.height) * 57.29578f;
+    const float cornerAngle = floatmath::atan2(s.width, s.height) * 57.29578f;
     std::vector<float> angles{0.0f};
     for (float a : {cornerAngle, 180.0f - cornerAngle, 180.0f + cornerAngle, 360.0f - cornerAngle})
         if (a < end) angles.push_back(a);

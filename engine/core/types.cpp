@@ -1,10 +1,12 @@
 #include "engine/types.h"
 
+#include "floatmath/floatmath.h"
+
 namespace engine {
 
 Affine Affine::rotationClockwise(float degrees) {
     const float r = degrees * 0.017453292519943295f;
-    const float c = std::cos(r), s = std::sin(r);
+    const float c = floatmath::cos(r), s = floatmath::sin(r);
     Affine t;
     // Clockwise with y up: (1, 0) turns towards (0, -1).
     t.a = c;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/director.h"
+#include "floatmath/floatmath.h"
 
 using engine::Vec2;
 
@@ -85,8 +86,8 @@ void PanZoomLayer::pzOnTouchesMoved(const engine::Touches&) {
         engine::Touch* touch = touches[0];
         const Vec2 d = touch->getLocation() - touch->getPreviousLocation();
         setPosition(getPosition() + d);
-        const float newDir = std::atan2(d.y, d.x) * 57.29578f;
-        const float oldDir = std::atan2(lastDelta.y, lastDelta.x) * 57.29578f;
+        const float newDir = floatmath::atan2(d.y, d.x) * 57.29578f;
+        const float oldDir = floatmath::atan2(lastDelta.y, lastDelta.x) * 57.29578f;
         // Keeping one direction glides with the latest movement only.
         if (std::fabs(newDir - oldDir) <= 30.0f) glideDelta = {0, 0};
         lastDelta = d;

@@ -7,6 +7,7 @@
 
 #include "camera/PanZoomLayer.h"
 #include "engine/actions.h"
+#include "floatmath/floatmath.h"
 #include "editor/ConstructionStore.h"
 #include "engine/director.h"
 #include "engine/draw_node.h"
@@ -249,7 +250,7 @@ void GameScene::HandleTouchesMovedInsert() {
     beamPreview->setScaleY(0.4f * k / rect.size.height);
     rect.size.width = (dragStart - dragEnd).Length() * k;
     beamPreview->setTextureRect(rect);
-    beamPreview->setRotation(-std::atan2(dragEnd.y - dragStart.y, dragEnd.x - dragStart.x) * 57.29578f);
+    beamPreview->setRotation(-floatmath::atan2(dragEnd.y - dragStart.y, dragEnd.x - dragStart.x) * 57.29578f);
     beamPreview->setVisible(true);
     dragCursor->setColor({255, 255, 255});
     dragCursor->setVisible(true);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/sprite.h"
+#include "floatmath/floatmath.h"
 #include "physics/BodyUserData.h"
 #include "physics/CollisionFilter.h"
 #include "physics/Rounding.h"
@@ -61,7 +62,7 @@ Conn::Conn(ConnType t, b2Vec2 p1, b2Vec2 p2, float clipWidth, bool preplaced)
         endB.Set(x1, y1);
     }
     position.Set((endA.x + endB.x) * 0.5f, (endA.y + endB.y) * 0.5f);
-    angle = twoDecimal(std::atan2(endA.y - endB.y, endA.x - endB.x));
+    angle = twoDecimal(floatmath::atan2(endA.y - endB.y, endA.x - endB.x));
 
     if (!isStatic()) return;
     // Approach roads run beyond the level; only the part inside is drawn.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/application.h"
+#include "floatmath/floatmath.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/draw_node.h"
@@ -109,7 +110,7 @@ void DemoScene::build() {
         for (int i = 0; i < 10; ++i) {
             float r = (i % 2 == 0) ? 40.0f : 17.0f;
             float a = float(i) * 3.14159265f / 5.0f;
-            points.emplace_back(r * std::sin(a), r * std::cos(a));
+            points.emplace_back(r * floatmath::sin(a), r * floatmath::cos(a));
         }
         // Convex pieces: a fan of triangles from the centre.
         for (int i = 0; i < 10; ++i) {

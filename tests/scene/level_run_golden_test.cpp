@@ -11,12 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "floatmath/floatmath.h"
 #include "scene/LevelRun.h"
 #include "support/temp_folder.h"
 #include "tools/command_run.h"
@@ -152,8 +154,9 @@ const Golden kGolden[] = {
     {44, "04120712:07121012:10121312:07120715:10121015:13121315:04120715:07121015:13121015:13121615:26122915:29152912:29153215:32153212:32153515:35153512:35153812:43094606:49094606:46064609:END", O::Lost, 0, 20, 705},
 };
 
-// Levels whose references are being rebuilt to win in any order; until
-// then their winning rows keep only their recorded outcome.
+// Levels whose references are being rebuilt to win in any order and with
+// either library's rounding; until then their winning rows keep only their
+// recorded outcome.
 bool referenceBeingReworked(int level) {
     return level == 15;
 }
@@ -246,6 +249,23 @@ TEST_P(WinningBridge, WinsInAnyOrderWithNoPinBroken) {
     }
 }
 
+// The same bridges win with musl's rounding of sines, cosines and arc
+// tangents (the browser's C library, before the game had its own): a bridge
+// that wins only by the last bits of one library wins by luck.
+TEST_P(WinningBridge, WinsWithTheOtherLibrarysRounding) {
+    const Golden& g = GetParam();
+    struct MuslRounding {
+        MuslRounding() { floatmath::useVariant(floatmath::Variant::Musl); }
+        ~MuslRounding() { floatmath::useVariant(floatmath::Variant::Glibc); }
+    } musl;
+    LevelRunResult r;
+    std::string error;
+    ASSERT_TRUE(runLevel(g.level, g.construction, 60.0, r, error)) << error;
+    EXPECT_EQ(r.outcome, O::Won);
+    EXPECT_EQ(r.stars, g.stars);
+    EXPECT_EQ(r.jointsBroken, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(References, WinningBridge, ::testing::ValuesIn(winningRows()), rowName);
 
 TEST(WinningBridgeOrders, AreTheSameBeamsInOtherOrders) {
@@ -288,7 +308,10 @@ TEST(LevelRun, BadInputIsRefusedWithAReason) {
 // The simulator's batch plays the same runs: every row above and every
 // reference in data/solutions, on one worker and on four, gives the same
 // lines, and each is what the simulator prints for that run alone.
-TEST(LevelRunBatch, GivesTheSameRunsOnAnyNumberOfWorkers) {
+namespace {
+
+// Every row above, then every reference in data/solutions.
+std::vector<std::pair<int, std::string>> goldenJobs() {
     std::vector<std::pair<int, std::string>> jobs;
     for (const Golden& g : kGolden) jobs.emplace_back(g.level, g.construction);
     for (int level = 1; level <= 50; ++level) {
@@ -296,12 +319,23 @@ TEST(LevelRunBatch, GivesTheSameRunsOnAnyNumberOfWorkers) {
         std::string construction;
         if (in >> construction) jobs.emplace_back(level, construction);
     }
-    testsupport::TempFolder folder;
+    return jobs;
+}
+
+// The jobs as a batch file for the simulator.
+std::string writeBatch(const testsupport::TempFolder& folder, const std::vector<std::pair<int, std::string>>& jobs) {
     const std::string batch = folder.path() + "/golden.txt";
-    {
-        std::ofstream out(batch);
-        for (const auto& [level, construction] : jobs) out << level << ' ' << construction << '\n';
-    }
+    std::ofstream out(batch);
+    for (const auto& [level, construction] : jobs) out << level << ' ' << construction << '\n';
+    return batch;
+}
+
+} // namespace
+
+TEST(LevelRunBatch, GivesTheSameRunsOnAnyNumberOfWorkers) {
+    const auto jobs = goldenJobs();
+    testsupport::TempFolder folder;
+    const std::string batch = writeBatch(folder, jobs);
     const std::string sim = SPANWRIGHT_SIM;
     const CommandRun one = runCommand(sim + " --batch " + batch + " --jobs 1");
     const CommandRun four = runCommand(sim + " --batch " + batch + " --jobs 4");
@@ -326,4 +360,38 @@ TEST(LevelRunBatch, GivesTheSameRunsOnAnyNumberOfWorkers) {
         }
     }
     EXPECT_FALSE(std::getline(lines, line)) << "a line too many: " << line;
+}
+
+// The browser build's simulator (WebAssembly under node, with the browser's
+// C library) plays every golden run and checks every level to the same
+// byte as the desktop's. `make web-test` gives it the simulator in
+// SPANWRIGHT_WEB_SIM; node runs it with the flags scripts/web-env sets.
+TEST(LevelRunInTheBrowser, GivesTheDesktopsOutputToTheByte) {
+    const char* webSim = std::getenv("SPANWRIGHT_WEB_SIM");
+    if (!webSim || !*webSim) GTEST_SKIP() << "no browser build given (SPANWRIGHT_WEB_SIM; make web-test sets it)";
+    const std::string node = std::string("node --no-experimental-fetch ") + webSim;
+    const std::string sim = SPANWRIGHT_SIM;
+    testsupport::TempFolder folder;
+    const std::string batch = writeBatch(folder, goldenJobs());
+
+    const CommandRun desktop = runCommand(sim + " --batch " + batch + " --jobs 4");
+    const CommandRun browser = runCommand(node + " --batch " + batch);
+    ASSERT_EQ(desktop.status, 0) << desktop.out;
+    EXPECT_EQ(browser.status, 0) << browser.out;
+    std::istringstream d(desktop.out), b(browser.out);
+    std::string dl, bl;
+    int row = 0, differ = 0;
+    while (std::getline(d, dl)) {
+        ++row;
+        if (!std::getline(b, bl)) bl = "(no line)";
+        if (dl != bl && ++differ <= 5) ADD_FAILURE() << "batch line " << row << "\n desktop: " << dl << "\n browser: " << bl;
+    }
+    EXPECT_EQ(differ, 0) << "of " << row << " runs";
+    EXPECT_FALSE(std::getline(b, bl)) << "the browser printed more: " << bl;
+
+    const CommandRun desktopCheck = runCommand(sim + " --check --jobs 4");
+    const CommandRun browserCheck = runCommand(node + " --check");
+    EXPECT_EQ(browserCheck.status, desktopCheck.status);
+    EXPECT_EQ(browserCheck.out, desktopCheck.out);
+    EXPECT_EQ(browserCheck.status, 0) << browserCheck.out;
 }

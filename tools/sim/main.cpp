@@ -32,6 +32,8 @@
 #include "scene/LevelRun.h"
 #include "vehicles/Vehicle.h"
 
+#include "floatmath/floatmath.h"
+
 namespace {
 
 const char* const kUsage =
@@ -43,6 +45,8 @@ const char* const kUsage =
     "                      [--generations G] [--construction TEXT | --construction-file F]\n"
     "                      [--seconds S] [--solutions DIR]\n"
     "       spanwright-sim --version | --help\n"
+    "Any of them with --float-math musl plays with the sine, cosine and arc\n"
+    "tangent of the browser's C library (musl) in place of the game's own.\n"
     "\n"
     "Plays level N through the real game screen on the headless engine: the\n"
     "construction is restored the way a saved one is, play is pressed, and the\n"
@@ -91,6 +95,11 @@ const char* const kUsage =
     "The same seed K (default 1) and G give the same answer on any number of\n"
     "workers; --generations with the count a timed search printed repeats it.\n"
     "Exit status 0 when it ran, 1 when the start does not win.\n"
+    "\n"
+    "--float-math musl checks a bridge's margin: the game computes its sines,\n"
+    "cosines and arc tangents the same on every platform (as glibc does), and\n"
+    "a bridge that wins only by those last bits wins by luck. With musl's\n"
+    "rounding a reference should still win.\n"
     "\n"
     "Exit status: 0 won, 1 lost, 2 timeout, 3 bad input, 4 the game could not\n"
     "run (missing content).\n";
@@ -343,6 +352,14 @@ int main(int argc, char** argv) {
                 return badInput("--generations needs a whole number of 1 or more");
             search.generations = n;
             haveSearchOption = true;
+        } else if (arg == "--float-math") {
+            const char* v = value();
+            if (v && std::string(v) == "musl")
+                floatmath::useVariant(floatmath::Variant::Musl);
+            else if (v && std::string(v) == "glibc")
+                floatmath::useVariant(floatmath::Variant::Glibc);
+            else
+                return badInput("--float-math is glibc (the game's own) or musl");
         } else {
             return badInput("unknown argument \"" + arg + "\"");
         }
