@@ -83,6 +83,25 @@ TEST(FloatMath, EachVariantRoundsLikeItsLibrary) {
     EXPECT_EQ(floatmath::variant(), floatmath::Variant::Glibc) << "the game's own is the default";
 }
 
+// Angles near a zero of the sine or cosine, where the reduction's product
+// cancels against the angle: there glibc's FMA build and a multiply and an
+// add that round apart give other bits (these are 6 of the 34 floats where
+// they differ), and the game's must be glibc's.
+TEST(FloatMath, NearAZeroTheReductionRoundsOnce) {
+    const struct {
+        bool cos;
+        float x, glibc;
+    } cases[] = {
+        {false, 0x1.ab6152p+5f, -0x1.fa1152p-7f}, {false, 0x1.46b80ep+6f, -0x1.b54768p-10f},
+        {false, -0x1.d0f4aap+6f, 0x1.a44af8p-20f}, {true, 0x1.1475b6p+4f, -0x1.69eeep-16f},
+        {true, -0x1.019c5p+6f, 0x1.fbace4p-22f},   {true, 0x1.b1a47cp+6f, -0x1.a4bd5p-6f},
+    };
+    for (const auto& c : cases) {
+        const float got = c.cos ? spanwright_cosf(c.x) : spanwright_sinf(c.x);
+        EXPECT_EQ(bits(got), bits(c.glibc)) << (c.cos ? "cos " : "sin ") << c.x;
+    }
+}
+
 TEST(FloatMath, EdgesAreTheLibraries) {
     const float inf = INFINITY, pi = 0x1.921fb6p+1f;
     for (auto v : {floatmath::Variant::Glibc, floatmath::Variant::Musl}) {
