@@ -77,6 +77,7 @@ const std::map<int, ScheduleRow>& rows() {
               {VT::CarFlipped, 20, 0.1f, 1, {-14, 0}, 1, 1, 600, 1, false, {}, {}},
               {VT::Car, 20, 0.1f, 2, {14, 0}, 1, 1, 600, 2, true, {}, {}},
               {VT::CarFlipped, 20, 0.1f, 3, {-14, 0}, 1, 1, 600, 3, false, {}, {}}}},
+        {50, {{VT::Train, 10, 0.1f, 0, {6, 0}, 1, 1, 7000, 0, true, {{1, 5, 0.1f}, {1, 5, 0.1f}}, {}}}},
     };
     return table;
 }
