@@ -135,6 +135,7 @@ void GameScene::checkStageJoints() {
         j->force = force;
         lastJointForce = force;
         if (force > peakJointForce) peakJointForce = force;
+        if (j->load() > peakPinLoad) peakPinLoad = j->load();
         bool breaks = force > j->maxForce;
         float stretch = 0.0f;
         if (!breaks) {

@@ -116,6 +116,8 @@ public:
     float reactionRate = 50.0f;  // inverse physics step, turns impulses into forces
     float lastJointForce = 0.0f;
     float peakJointForce = 0.0f;
+    // The run's highest load of any pin, its force over its limit (1 breaks).
+    float peakPinLoad = 0.0f;
 
     ObjectType ConTypetoObjectType(Conn* conn);
     double getMaxForce(ObjectType a, ObjectType b);

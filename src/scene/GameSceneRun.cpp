@@ -75,6 +75,7 @@ void GameScene::startSimulation() {
         runTickLog.clear();
     }
     peakJointForce = 0.0f;
+    peakPinLoad = 0.0f;
     runSteps = 0;
     pendingSteps = -1;
     firstPinBreak = PinBreak{};

@@ -108,6 +108,7 @@ bool runLevel(int level, const std::string& construction, double maxSeconds, Lev
     result.frames = frames;
     result.simulatedSeconds = frames / 60.0;
     result.peakJointForce = game->peakJointForce;
+    result.peakPinLoad = game->peakPinLoad;
     result.steps = game->runSteps;
     result.firstBreak = game->firstPinBreak;
     result.firstHitchBreak = game->firstHitchBreak;

@@ -19,6 +19,7 @@ struct LevelRunResult {
     long frames = 0;  // of 1/60 s, from pressing play to the outcome
     double simulatedSeconds = 0.0;
     float peakJointForce = 0.0f;
+    float peakPinLoad = 0.0f;  // the most loaded pin's force over its limit
     int jointsBroken = 0;
     int vehiclesFinished = 0;
     int vehicles = 0;

@@ -202,11 +202,12 @@ std::string playSimJob(const std::string& job) {
     LevelRunResult r;
     if (!runLevel(play.level, play.construction, play.seconds, r, error)) return "error " + error;
     char buf[256];
-    // The peak force as its bits, so it comes back exactly.
-    std::uint32_t peak = 0;
+    // The peak force and load as their bits, so they come back exactly.
+    std::uint32_t peak = 0, load = 0;
     std::memcpy(&peak, &r.peakJointForce, sizeof peak);
-    std::snprintf(buf, sizeof buf, "ok %d %d %d %ld %" PRIu32 " %d %d %d | ", static_cast<int>(r.outcome), r.stars,
-                  r.beamsUsed, r.frames, peak, r.jointsBroken, r.vehiclesFinished, r.vehicles);
+    std::memcpy(&load, &r.peakPinLoad, sizeof load);
+    std::snprintf(buf, sizeof buf, "ok %d %d %d %ld %" PRIu32 " %" PRIu32 " %d %d %d | ", static_cast<int>(r.outcome),
+                  r.stars, r.beamsUsed, r.frames, peak, load, r.jointsBroken, r.vehiclesFinished, r.vehicles);
     return buf + breakRecordsText(r);
 }
 
@@ -216,10 +217,10 @@ bool readRunResult(const std::string& text, LevelRunResult& r, std::string& erro
         return false;
     }
     int outcome = 0;
-    std::uint32_t peak = 0;
+    std::uint32_t peak = 0, load = 0;
     r = LevelRunResult{};
-    if (std::sscanf(text.c_str(), "ok %d %d %d %ld %" SCNu32 " %d %d %d", &outcome, &r.stars, &r.beamsUsed, &r.frames, &peak,
-                    &r.jointsBroken, &r.vehiclesFinished, &r.vehicles) != 8 ||
+    if (std::sscanf(text.c_str(), "ok %d %d %d %ld %" SCNu32 " %" SCNu32 " %d %d %d", &outcome, &r.stars, &r.beamsUsed,
+                    &r.frames, &peak, &load, &r.jointsBroken, &r.vehiclesFinished, &r.vehicles) != 9 ||
         outcome < 0 || outcome > static_cast<int>(LevelRunResult::Outcome::Timeout)) {
         error = "a worker's result could not be read";
         return false;
@@ -232,6 +233,7 @@ bool readRunResult(const std::string& text, LevelRunResult& r, std::string& erro
     }
     r.outcome = static_cast<LevelRunResult::Outcome>(outcome);
     std::memcpy(&r.peakJointForce, &peak, sizeof peak);
+    std::memcpy(&r.peakPinLoad, &load, sizeof load);
     r.simulatedSeconds = r.frames / 60.0;
     return true;
 }
@@ -248,10 +250,11 @@ std::string runJsonLine(int level, const LevelRunResult& r) {
     char buf[512];
     std::snprintf(buf, sizeof buf,
                   "{\"level\": %d, \"outcome\": \"%s\", \"stars\": %d, \"beams_used\": %d, "
-                  "\"simulated_seconds\": %.3f, \"peak_joint_force\": %.2f, \"joints_broken\": %d, "
-                  "\"vehicles_finished\": %d, \"vehicles\": %d, \"steps\": %ld, \"first_break\": ",
+                  "\"simulated_seconds\": %.3f, \"peak_joint_force\": %.2f, \"peak_pin_load\": %.3f, "
+                  "\"joints_broken\": %d, \"vehicles_finished\": %d, \"vehicles\": %d, \"steps\": %ld, "
+                  "\"first_break\": ",
                   level, outcomeName(r.outcome), r.stars, r.beamsUsed, r.simulatedSeconds, r.peakJointForce,
-                  r.jointsBroken, r.vehiclesFinished, r.vehicles, r.steps);
+                  r.peakPinLoad, r.jointsBroken, r.vehiclesFinished, r.vehicles, r.steps);
     return buf + pinBreakJson(r.firstBreak) + ", \"first_hitch_break\": " + hitchBreakJson(r.firstHitchBreak) +
            ", \"fall\": " + fallJson(r.fall) + "}";
 }

@@ -59,7 +59,8 @@ const char* const kUsage =
     "07030503:12091009:END. No construction means no player beam.\n"
     "\n"
     "Prints: outcome (won, lost or timeout), stars, player beams used,\n"
-    "simulated seconds, peak joint force, joints broken, vehicles finished.\n"
+    "simulated seconds, peak joint force, peak pin load (the most loaded pin's\n"
+    "force over its limit, at its worst), joints broken, vehicles finished.\n"
     "--trace also prints each pin as it breaks (where, and its limit) and, every\n"
     "half second, the pins left and where each vehicle's head is.\n"
     "\n"
@@ -451,9 +452,10 @@ int main(int argc, char** argv) {
         std::printf("%s\n", runJsonLine(level, r).c_str());
     } else {
         std::printf("level: %d\noutcome: %s\nstars: %d\nbeams used: %d\nsimulated seconds: %.3f\n"
-                    "peak joint force: %.2f\njoints broken: %d\nvehicles finished: %d of %d\n",
+                    "peak joint force: %.2f\npeak pin load: %.3f of its limit\njoints broken: %d\n"
+                    "vehicles finished: %d of %d\n",
                     level, outcomeName(r.outcome), r.stars, r.beamsUsed, r.simulatedSeconds, r.peakJointForce,
-                    r.jointsBroken, r.vehiclesFinished, r.vehicles);
+                    r.peakPinLoad, r.jointsBroken, r.vehiclesFinished, r.vehicles);
     }
     switch (r.outcome) {
     case LevelRunResult::Outcome::Won: return 0;
