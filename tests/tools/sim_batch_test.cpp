@@ -173,6 +173,7 @@ TEST(SimCheapest, RefusesWhatItCannotSearch) {
         {"--cheapest", 3, "--level is required"},
         {"--cheapest --level 6 --solutions /nonexistent", 3, "no reference to start from"},
         {"--cheapest --level 1 --construction END --generations 1", 1, "does not win"},
+        {"--cheapest --level 1 --construction 12060909:00000909:END --generations 1", 1, "keeps only 1 of them"},
         {"--cheapest --level 1 --construction 1206:END", 3, "record 1"},
         {"--cheapest --level 1 --seconds-budget 0", 3, "--seconds-budget needs"},
         {"--cheapest --level 1 --seconds-budget nan", 3, "--seconds-budget needs"},

@@ -364,6 +364,14 @@ CheapestReport findCheapestWin(const CheapestOptions& options, WorkerPool& pool)
     report.interrupted = WorkerPool::interrupted();
     if (!readRunResult(startText, report.startRun, report.error)) return report;
     ++report.runs;
+    if (report.startRun.beamsUsed != static_cast<int>(start.size())) {
+        // Every candidate is held to the beams it names; a start the level
+        // cuts down would leave the search with nothing to improve on.
+        report.error = "the construction it starts from has " + std::to_string(start.size()) +
+                       " beams, but the level keeps only " + std::to_string(report.startRun.beamsUsed) +
+                       " of them (a beam too long, doubled or on blocked ground is dropped): give it without those";
+        return report;
+    }
     if (report.startRun.outcome != LevelRunResult::Outcome::Won) {
         report.error = std::string("the construction it starts from does not win (") +
                        outcomeName(report.startRun.outcome) + ")";
