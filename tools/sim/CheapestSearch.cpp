@@ -94,7 +94,10 @@ public:
             e.valid = result.ok && readRunResult(result.text, e.run, error) &&
                       e.run.beamsUsed == static_cast<int>(e.beams.size());
             ++report_.runs;
-            if (e.valid && e.run.outcome == LevelRunResult::Outcome::Timeout) ++report_.timeouts;
+            if (e.valid && e.run.outcome == LevelRunResult::Outcome::Timeout) {
+                ++report_.timeouts;
+                noteTimeout(constructionText(e.beams));
+            }
             seen_[constructionText(e.beams)] = e;
         });
         if (!whole) out.clear();
@@ -302,6 +305,11 @@ public:
     }
 
 private:
+    void noteTimeout(const std::string& text) {
+        std::string& kept = report_.timeoutConstruction;
+        if (kept.empty() || text.size() < kept.size() || (text.size() == kept.size() && text < kept)) kept = text;
+    }
+
     const CheapestOptions& options_;
     const LevelSite& site_;
     WorkerPool& pool_;

@@ -48,6 +48,9 @@ struct CheapestReport {
     long generations = 0;
     long runs = 0;
     long timeouts = 0;  // counted as losses
+    // One of them to replay, the same for any number of workers: the one
+    // of fewest beams, then the first in text order.
+    std::string timeoutConstruction;
     bool exhausted = false;  // stopped before the budget: no neighbour left untried
     bool interrupted = false;  // Ctrl-C: what was found before it
     double wallSeconds = 0.0;

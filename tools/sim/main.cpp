@@ -92,7 +92,8 @@ const char* const kUsage =
     "run may take SECONDS (default: twice the start's own run and 5 s more);\n"
     "a run that takes longer counts as lost. It prints the cheapest win and\n"
     "the cheapest win with no broken pin, each with its beams and its\n"
-    "construction, and how many generations, runs and timeouts it played.\n"
+    "construction, and how many generations, runs and timeouts it played (and\n"
+    "one of those timeouts, fewest beams first, to replay with --trace).\n"
     "The same seed K (default 1) and G give the same answer on any number of\n"
     "workers; --generations with the count a timed search printed repeats it.\n"
     "Exit status 0 when it ran, 1 when the start does not win.\n"
@@ -234,6 +235,9 @@ int runCheapest(const CheapestOptions& options, int jobs) {
                 r.exhausted     ? "; stopped early: every neighbour it found was tried"
                 : r.interrupted ? "; interrupted"
                                 : "");
+    if (!r.timeoutConstruction.empty())
+        std::printf("a timeout to replay: --level %d --seconds %.2f --trace --construction %s\n", options.level,
+                    r.runSeconds, r.timeoutConstruction.c_str());
     std::fflush(stdout);
     return r.interrupted ? kInterruptedStatus : 0;
 }
