@@ -25,6 +25,7 @@
 #include "LevelDescriptions.h"
 #include "WorkerPool.h"
 #include "engine/texture.h"
+#include "level/LevelCheck.h"
 #include "scene/LevelRun.h"
 
 namespace {
@@ -50,8 +51,7 @@ struct Setup {
         engine::SpriteFrameCache::instance().addSpriteFramesWithFile("ss.plist");
         for (int level = 1; level <= 50; ++level) {
             if (levelDescriptionText(level).empty()) continue;
-            std::ifstream in(std::string(SPANWRIGHT_SOURCE_DIR) + "/data/solutions/level" + std::to_string(level) +
-                             ".txt");
+            std::ifstream in(referenceSolutionPath(std::string(SPANWRIGHT_SOURCE_DIR) + "/data/solutions", level));
             std::string construction;
             if (in >> construction) jobs.push_back({level, construction});
         }

@@ -2,6 +2,8 @@
 // of beams that share an end. A pin breaks when its force exceeds what the
 // two materials bear, or when it has been pulled apart.
 
+#include <algorithm>
+
 #include "physics/Anchor.h"
 #include "physics/Conn.h"
 #include "physics/StageJoint.h"
@@ -135,7 +137,7 @@ void GameScene::checkStageJoints() {
         j->force = force;
         lastJointForce = force;
         if (force > peakJointForce) peakJointForce = force;
-        if (j->load() > peakPinLoad) peakPinLoad = j->load();
+        peakPinLoad = std::max(peakPinLoad, j->load());
         bool breaks = force > j->maxForce;
         float stretch = 0.0f;
         if (!breaks) {

@@ -7,6 +7,7 @@
 
 #include "editor/ConstructionStore.h"
 #include "level/LevelCatalogue.h"
+#include "level/LevelCheck.h"
 #include "menu_fixture.h"
 #include "scene/GameScene.h"
 #include "scene/LevelRun.h"
@@ -14,16 +15,13 @@
 namespace {
 
 std::string referenceOf(int level) {
-    std::ifstream in(std::string(SPANWRIGHT_SOURCE_DIR) + "/data/solutions/level" + std::to_string(level) + ".txt");
+    std::ifstream in(referenceSolutionPath(std::string(SPANWRIGHT_SOURCE_DIR) + "/data/solutions", level));
     std::string construction;
     in >> construction;
     return construction;
 }
 
-GameScene* runningGame() {
-    engine::Scene* scene = engine::Director::instance().getRunningScene();
-    return scene ? gameSceneOf(scene) : nullptr;
-}
+GameScene* runningGame() { return gameSceneOf(engine::Director::instance().getRunningScene()); }
 
 // What a win with `stars` pays on the way back: 1, 3 or 5 coins, nothing on level 1.
 int winPay(int level, int stars) { return level == 1 ? 0 : (stars >= 1) + 2 * (stars >= 2) + 2 * (stars >= 3); }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "floatmath/floatmath.h"
+#include "level/LevelCheck.h"
 #include "scene/LevelRun.h"
 #include "support/temp_folder.h"
 #include "tools/command_run.h"
@@ -323,7 +324,7 @@ std::vector<std::pair<int, std::string>> goldenJobs() {
     std::vector<std::pair<int, std::string>> jobs;
     for (const Golden& g : kGolden) jobs.emplace_back(g.level, g.construction);
     for (int level = 1; level <= 50; ++level) {
-        std::ifstream in(std::string(SPANWRIGHT_SOURCE_DIR) + "/data/solutions/level" + std::to_string(level) + ".txt");
+        std::ifstream in(referenceSolutionPath(std::string(SPANWRIGHT_SOURCE_DIR) + "/data/solutions", level));
         std::string construction;
         if (in >> construction) jobs.emplace_back(level, construction);
     }
