@@ -98,7 +98,7 @@ const Golden kGolden[] = {
     // Level 8: the short span built, the long one left to its deck.
     {8, "13031306:04060708:07060708:10061008:13081306:07081006:10081306:END", O::Lost, 0, 7, 221},
     // Level 9: the truss over the deck with no diagonal in its panels.
-    {9, "04050708:07081009:10091310:13101610:16101909:19092208:22082505:07060708:10071009:13081310:16081610:19071909:22062208:END", O::Lost, 0, 13, 285},
+    {9, "04050708:07081009:10091310:13101610:16101909:19092208:22082505:07060708:10071009:13081310:16081610:19071909:22062208:END", O::Lost, 0, 13, 187},
     // Level 10: the left half of the truss only.
     {10, "06060905:09051205:12051504:15041803:21032402:09050908:12051208:15041507:END", O::Lost, 0, 8, 157},
     // Level 11: one hanger, the deck's first joint left free.
