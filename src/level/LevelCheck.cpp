@@ -64,7 +64,10 @@ LevelCheckResult checkLevel(int level, const std::string& solutionsFolder) {
     LevelCheckResult r;
     r.level = level;
     const std::string text(levelDescriptionText(level));
-    if (text.empty()) return r;
+    if (text.empty()) {
+        r.problems.push_back("level " + std::to_string(level) + ": no description");
+        return r;
+    }
     r.described = true;
     auto add = [&r](const std::vector<std::string>& found) {
         r.problems.insert(r.problems.end(), found.begin(), found.end());
@@ -122,7 +125,7 @@ LevelCheckResult checkLevel(int level, const std::string& solutionsFolder) {
 std::string levelCheckLine(const LevelCheckResult& r) {
     char buf[256];
     if (!r.described) {
-        std::snprintf(buf, sizeof buf, "level %2d  no description yet", r.level);
+        std::snprintf(buf, sizeof buf, "level %2d  no description  BROKEN", r.level);
         return buf;
     }
     std::string reference = "no reference";

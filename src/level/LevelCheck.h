@@ -13,7 +13,7 @@
 
 struct LevelCheckResult {
     int level = 0;
-    bool described = false;  // false: the level has no description yet, nothing else was checked
+    bool described = false;  // false: the level has no description, nothing else was checked
     int width = 0;
     int optimum = 0;
     int referenceBeams = -1;  // -1: no reference solution

@@ -436,11 +436,10 @@ Problems checkLoadedLevel(GameScene& scene, const PreplacedLists& lists,
 Problems checkLevelSet() {
     Problems out;
     std::set<int> used;
-    bool allDescribed = true;
     std::map<int, float> widthOf;
     for (int level = 1; level <= kLevelCount; ++level) {
         if (!hasDescription(level)) {
-            allDescribed = false;
+            out.push_back("level set: level " + std::to_string(level) + " has no description");
             continue;
         }
         std::string error;
@@ -449,9 +448,8 @@ Problems checkLevelSet() {
         used.insert(static_cast<int>(d->width));
         widthOf[level] = d->width;
     }
-    if (allDescribed)
-        for (int w : allowedWidths())
-            if (!used.count(w)) out.push_back("level set: no level is " + std::to_string(w) + " wide");
+    for (int w : allowedWidths())
+        if (!used.count(w)) out.push_back("level set: no level is " + std::to_string(w) + " wide");
     for (auto [a, b] : kIdenticalRows) {
         if (!hasDescription(a) || !hasDescription(b)) continue;
         const ScheduleRow &ra = scheduleRow(a), &rb = scheduleRow(b);

@@ -7,7 +7,6 @@
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/texture.h"
-#include "LevelDescriptions.h"
 #include "level/LevelCatalogue.h"
 #include "level/LevelRecord.h"
 #include "menu/MenuWidgets.h"
@@ -235,12 +234,6 @@ void MenuLayer::callPlay(engine::Node*) {
         gm->PlayGameSound("incorrect.mp3");
         // Levels open one after the other: winning the one before opens this one.
         showNote(fillText(texts->GetLocalizedString("LockedLevel"), {{"level", std::to_string(selectedLevel - 1)}}));
-        return;
-    }
-    // A level whose bridge site is not built yet: say so and stay.
-    if (levelDescriptionText(selectedLevel).empty()) {
-        gm->PlayGameSound("incorrect.mp3");
-        showNote(texts->GetLocalizedString("ComingSoon"));
         return;
     }
     leaving = true;

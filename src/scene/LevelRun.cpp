@@ -30,7 +30,7 @@ GameScene* openLevel(int level, const std::string& construction, std::string& er
         return nullptr;
     }
     if (GameScene::getLevel(level).empty()) {
-        error = "level " + std::to_string(level) + " has no description yet";
+        error = "level " + std::to_string(level) + " has no description";
         return nullptr;
     }
     if (!construction.empty() && !validateConstruction(construction, error)) return nullptr;

@@ -180,7 +180,11 @@ TEST_F(GeneratedContent, PictureFilesHaveTheSizesTheScreensExpect) {
         double width, height;
     };
     std::vector<Case> cases = {{"background.jpg", 1024, 576}};
-    for (int n = 1; n <= 50; ++n) cases.push_back({"bgs/bg" + std::to_string(n) + ".jpg", 1024, 640});
+    for (int n = 1; n <= 50; ++n) {
+        cases.push_back({"bgs/bg" + std::to_string(n) + ".jpg", 1024, 640});
+        // Every level's bought solution, drawn from its reference.
+        cases.push_back({"solutions/trestlo/solnv31/" + std::to_string(n) + ".png", 576, 360});
+    }
     for (const Case& c : cases) {
         auto size = engine::readImageSize(assetDir() + "/" + c.file);
         ASSERT_TRUE(size) << c.file;

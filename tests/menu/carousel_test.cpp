@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "LevelDescriptions.h"
 #include "engine/files.h"
 #include "engine/store.h"
 #include "level/LevelCatalogue.h"
@@ -151,31 +150,6 @@ TEST_F(MenuTest, ADamagedSaveIsToldOnceWithWhatWasKept) {
     ASSERT_TRUE(store.flush());
     store.reload();
     gm->LoadGameData();
-}
-
-TEST_F(MenuTest, PlayOnALevelNotBuiltYetSaysSoAndStays) {
-    int unbuilt = 0;
-    for (int level = 1; level <= GameManager::kLevelCount && !unbuilt; ++level)
-        if (levelDescriptionText(level).empty()) unbuilt = level;
-    if (!unbuilt) GTEST_SKIP() << "every level has its description";
-    setProgress(std::vector<int>(unbuilt - 1, 3));
-    gm->lastPlayedLevel = unbuilt - 1;
-    gm->SaveGameLooseVars();
-    MenuLayer* menu = open();
-    ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->selectedLevel, unbuilt);
-    advance(1.0);
-    const engine::Vec2 playAt = menu->playButton->getPosition();
-    audio->clearCalls();
-
-    tapAt({1024 - 60, 60});
-    advance(0.5);
-    EXPECT_EQ(effects(), std::vector<std::string>{"incorrect.mp3"});
-    EXPECT_NE(menu->getChildByTag(MenuLayer::kNoteTag), nullptr) << "the player is told why";
-    advance(3.0);
-    EXPECT_EQ(running(), menu) << "no game screen";
-    EXPECT_EQ(menu->playButton->getPosition(), playAt) << "the controls stay";
-    EXPECT_EQ(menu->getChildByTag(MenuLayer::kNoteTag), nullptr) << "the note goes again";
 }
 
 TEST_F(MenuTest, TheArrowsWrapAroundAtBothEnds) {

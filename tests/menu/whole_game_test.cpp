@@ -36,9 +36,6 @@ TEST_F(MenuTest, TheWholeGameFromAFreshStoreWinsEveryLevelInTurn) {
     int expectedCoins = startCoins;
     for (int level = 1; level <= GameManager::kLevelCount; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        if (GameScene::getLevel(level).empty())
-            GTEST_SKIP() << "level " << level << " has no site yet; levels 1 to " << level - 1
-                         << " were played and won in turn";
         const std::string& record = gm->levelRecords[level - 1];
         ASSERT_EQ(LevelRecord::field(record, LevelRecord::kUnlocked), 1) << "the level before unlocked it";
         ASSERT_EQ(LevelRecord::field(record, LevelRecord::kStars), 0);

@@ -22,7 +22,6 @@ class LevelCheck : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelCheck, KeepsItsRulesAndItsReferenceWins) {
     const int level = GetParam();
-    if (levelDescriptionText(level).empty()) GTEST_SKIP() << "level " << level << " has no description yet";
     const LevelCheckResult r = checkLevel(level, kSolutions);
     for (const std::string& p : r.problems) ADD_FAILURE() << p;
     ASSERT_TRUE(r.referenceRan) << levelCheckLine(r);
