@@ -137,7 +137,8 @@ void GameScene::checkStageJoints() {
         j->force = force;
         lastJointForce = force;
         if (force > peakJointForce) peakJointForce = force;
-        peakPinLoad = std::max(peakPinLoad, j->load());
+        const float load = j->load();
+        peakPinLoad = std::max(peakPinLoad, load);
         bool breaks = force > j->maxForce;
         float stretch = 0.0f;
         if (!breaks) {
@@ -146,7 +147,7 @@ void GameScene::checkStageJoints() {
         }
         (breaks ? broken : kept).push_back(j);
         if (breaks && !firstPinBreak.happened) {
-            const float over = force > j->maxForce ? j->load() : stretch / jointStretchLimit;
+            const float over = force > j->maxForce ? load : stretch / jointStretchLimit;
             if (!first || over > firstOver) {
                 first = j;
                 firstOver = over;

@@ -77,9 +77,10 @@ public:
         std::vector<Evaluated> out(candidates.size());
         std::vector<std::string> jobs;
         std::vector<size_t> fresh;
+        std::vector<std::string> freshTexts;
         for (size_t i = 0; i < candidates.size(); ++i) {
             out[i].beams = candidates[i];
-            const std::string text = constructionText(candidates[i]);
+            std::string text = constructionText(candidates[i]);
             auto known = seen_.find(text);
             if (known != seen_.end()) {
                 out[i] = known->second;
@@ -87,6 +88,7 @@ public:
             }
             jobs.push_back(playJobText({options_.level, text, report_.runSeconds}));
             fresh.push_back(i);
+            freshTexts.push_back(std::move(text));
         }
         const bool whole = pool_.run(jobs, [&](size_t j, const WorkerPool::Result& result) {
             Evaluated& e = out[fresh[j]];
@@ -96,9 +98,9 @@ public:
             ++report_.runs;
             if (e.valid && e.run.outcome == LevelRunResult::Outcome::Timeout) {
                 ++report_.timeouts;
-                noteTimeout(constructionText(e.beams));
+                noteTimeout(freshTexts[j]);
             }
-            seen_[constructionText(e.beams)] = e;
+            seen_[freshTexts[j]] = e;
         });
         if (!whole) out.clear();
         return out;
