@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include <jpeglib.h>
@@ -54,20 +55,31 @@ public:
 // Earth and grass are warmer than sky, haze and water.
 bool looksLikeGround(Rgb c) { return c.r + c.g > 2 * c.b + 40; }
 
-TEST(LevelBackgrounds, GroundLiesUnderEveryRoadAndSkyAboveIt) {
-    int checkedLevels = 0;
+// Calls check with each described level's terrain and the picture it shows
+// (levels 30 and 48 show picture 43); returns how many levels it checked.
+int forEachLevelPicture(const std::function<void(const ShapeDescription&, const Jpeg&)>& check) {
+    int checked = 0;
     for (int level = 1; level <= kLevelCount; ++level) {
         std::string text(levelDescriptionText(level));
         if (text.empty()) continue;
         SCOPED_TRACE("level " + std::to_string(level));
         std::string error;
         auto d = parseShapeDescription(text, error);
-        ASSERT_TRUE(d) << error;
-        // The picture the level shows: levels 30 and 48 show picture 43.
-        const int picture = LevelCatalogue::backgroundNumber(level);
-        Jpeg bg(contenttest::assetDir() + "/bgs/bg" + std::to_string(picture) + ".jpg");
-        ASSERT_EQ(bg.width, 1024);
-        ASSERT_EQ(bg.height, 640);
+        EXPECT_TRUE(d) << error;
+        if (!d) continue;
+        Jpeg bg(contenttest::assetDir() + "/bgs/bg" + std::to_string(LevelCatalogue::backgroundNumber(level)) + ".jpg");
+        EXPECT_EQ(bg.width, 1024);
+        EXPECT_EQ(bg.height, 640);
+        if (bg.width != 1024 || bg.height != 640) continue;
+        check(*d, bg);
+        ++checked;
+    }
+    return checked;
+}
+
+TEST(LevelBackgrounds, GroundLiesUnderEveryRoadAndSkyAboveIt) {
+    int checkedLevels = forEachLevelPicture([](const ShapeDescription& terrain, const Jpeg& bg) {
+        const ShapeDescription* d = &terrain;
         const double k = 1024.0 / d->width;
         auto pixel = [&](double x, double y) { return bg.at(int(x * k), int(bg.height - y * k)); };
         // Terrain may rise beside a road or tuck under it here and there; a
@@ -110,13 +122,60 @@ TEST(LevelBackgrounds, GroundLiesUnderEveryRoadAndSkyAboveIt) {
                 }
             }
         }
-        ASSERT_GT(samples, 0);
+        EXPECT_GT(samples, 0);
         EXPECT_GE(groundBelow, (samples - overRoads) * 3 / 4)
             << groundBelow << " of " << samples - overRoads << " road points have ground under them";
         EXPECT_GE(skyAbove, samples * 3 / 4) << skyAbove << " of " << samples << " road points have open sky above";
-        ++checkedLevels;
-    }
+    });
     EXPECT_GT(checkedLevels, 0);
+}
+
+// Rock that stands over a road (an overhang, or a band between a road and
+// another one above it) is solid to the vehicles, so the picture shows it: a
+// player must see the wall a truck hits.
+TEST(LevelBackgrounds, RockOverARoadIsDrawn) {
+    int rocks = 0;
+    forEachLevelPicture([&rocks](const ShapeDescription& terrain, const Jpeg& bg) {
+        const ShapeDescription* d = &terrain;
+        const double k = 1024.0 / d->width;
+        for (const SVGpoly& rock : d->polys) {
+            if (rock.id != "khai" || rock.points.size() < 2) continue;
+            float x0 = rock.points[0].x, x1 = x0, y0 = rock.points[0].y, y1 = y0;
+            for (const b2Vec2& p : rock.points) {
+                x0 = std::min(x0, p.x);
+                x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y);
+                y1 = std::max(y1, p.y);
+            }
+            bool overRoad = false;
+            for (const SVGpoly& road : d->polys) {
+                if (road.id != "rasto") continue;
+                for (size_t i = 0; i + 1 < road.points.size(); ++i) {
+                    b2Vec2 a = road.points[i], b = road.points[i + 1];
+                    if (std::max(a.x, b.x) > x0 && std::min(a.x, b.x) < x1 && std::max(a.y, b.y) < y0) overRoad = true;
+                }
+            }
+            if (!overRoad) continue;
+            // Just above the rock's underside, a quarter, half and three
+            // quarters of the way along its part in the picture.
+            double left = std::max(x0, 0.5f), right = std::min<double>(x1, d->width - 0.5);
+            if (left >= right) continue;
+            for (double t : {0.25, 0.5, 0.75}) {
+                double x = left + (right - left) * t, y = y1;
+                for (size_t i = 0; i + 1 < rock.points.size(); ++i) {
+                    b2Vec2 a = rock.points[i], b = rock.points[i + 1];
+                    if (a.x > b.x) std::swap(a, b);
+                    if (a.x <= x && x <= b.x && a.x < b.x)
+                        y = std::min<double>(y, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x));
+                }
+                Rgb c = bg.at(int(x * k), int(bg.height - (y + 0.4) * k));
+                EXPECT_TRUE(looksLikeGround(c))
+                    << "rock at x " << x << " y " << y << " shows (" << c.r << ", " << c.g << ", " << c.b << ")";
+            }
+            ++rocks;
+        }
+    });
+    EXPECT_GT(rocks, 0) << "no level has rock over a road";
 }
 
 } // namespace

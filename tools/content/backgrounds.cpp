@@ -62,7 +62,8 @@ void polyPath(cairo_t* cr, const World& w, std::vector<Point> pts) {
 
 // Ground coverage as an alpha mask: terrain outlines closed downwards and
 // the ground under each approach road; nothing stands above a road's
-// surface. Blocked areas only keep beam ends out and are not drawn.
+// surface but rock that hangs over it. Blocked areas only keep beam ends out
+// and are not drawn.
 cairo_surface_t* groundMask(const Shapes& s, const World& w) {
   cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, kWidth, kHeight);
   cairo_t* cr = cairo_create(mask);
@@ -114,6 +115,29 @@ cairo_surface_t* groundMask(const Shapes& s, const World& w) {
   cairo_new_path(cr);
   for (const auto& [a, b] : roads)
     if (runsAboveAnother(a, b)) polyPath(cr, w, {a, b, {b.x, b.y - kRoadBedDepth}, {a.x, a.y - kRoadBedDepth}});
+  cairo_fill(cr);
+  // Rock that stands over a road (an overhang, or a band between a road and
+  // another one above it) is solid from its outline up to its own top: the
+  // sky over the road stops at the rock's underside.
+  cairo_new_path(cr);
+  for (const Poly& p : s.polys) {
+    if (p.id != "khai" || p.points.size() < 2) continue;
+    double x0 = p.points.front().x, x1 = x0, y0 = p.points.front().y, y1 = y0;
+    for (const Point& pt : p.points) {
+      x0 = std::fmin(x0, pt.x);
+      x1 = std::fmax(x1, pt.x);
+      y0 = std::fmin(y0, pt.y);
+      y1 = std::fmax(y1, pt.y);
+    }
+    bool overRoad = false;
+    for (const auto& [c, d] : roads)
+      overRoad = overRoad || (std::fmax(c.x, d.x) > x0 && std::fmin(c.x, d.x) < x1 && std::fmax(c.y, d.y) < y0);
+    if (!overRoad) continue;
+    std::vector<Point> pts = p.points;
+    pts.push_back({p.points.back().x, y1});
+    pts.push_back({p.points.front().x, y1});
+    polyPath(cr, w, pts);
+  }
   cairo_fill(cr);
   cairo_destroy(cr);
   cairo_surface_flush(mask);
