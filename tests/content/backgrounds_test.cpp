@@ -78,9 +78,8 @@ int forEachLevelPicture(const std::function<void(const ShapeDescription&, const 
 }
 
 TEST(LevelBackgrounds, GroundLiesUnderEveryRoadAndSkyAboveIt) {
-    int checkedLevels = forEachLevelPicture([](const ShapeDescription& terrain, const Jpeg& bg) {
-        const ShapeDescription* d = &terrain;
-        const double k = 1024.0 / d->width;
+    int checkedLevels = forEachLevelPicture([](const ShapeDescription& d, const Jpeg& bg) {
+        const double k = 1024.0 / d.width;
         auto pixel = [&](double x, double y) { return bg.at(int(x * k), int(bg.height - y * k)); };
         // Terrain may rise beside a road or tuck under it here and there; a
         // picture that is shifted or scaled misses nearly every sample.
@@ -88,7 +87,7 @@ TEST(LevelBackgrounds, GroundLiesUnderEveryRoadAndSkyAboveIt) {
         // has the air down to the lower road under it: the picture keeps no
         // ground above a road's surface.
         auto roadBelow = [&](const SVGpoly& self, double x, double y) {
-            for (const SVGpoly& other : d->polys) {
+            for (const SVGpoly& other : d.polys) {
                 if (other.id != "rasto" || &other == &self) continue;
                 for (size_t i = 0; i + 1 < other.points.size(); ++i) {
                     b2Vec2 a = other.points[i], b = other.points[i + 1];
@@ -100,13 +99,13 @@ TEST(LevelBackgrounds, GroundLiesUnderEveryRoadAndSkyAboveIt) {
             return false;
         };
         int samples = 0, groundBelow = 0, skyAbove = 0, overRoads = 0;
-        for (const SVGpoly& road : d->polys) {
+        for (const SVGpoly& road : d.polys) {
             if (road.id != "rasto") continue;
             for (size_t i = 0; i + 1 < road.points.size(); ++i) {
                 b2Vec2 a = road.points[i], b = road.points[i + 1];
                 if (a.x > b.x) std::swap(a, b);
                 // The part of the road inside the picture, away from its edges.
-                double x0 = std::max<double>(a.x, 0.5), x1 = std::min<double>(b.x, d->width - 0.5);
+                double x0 = std::max<double>(a.x, 0.5), x1 = std::min<double>(b.x, d.width - 0.5);
                 if (x0 >= x1) continue;
                 for (double t : {0.2, 0.5, 0.8}) {
                     double x = x0 + (x1 - x0) * t;
@@ -135,10 +134,9 @@ TEST(LevelBackgrounds, GroundLiesUnderEveryRoadAndSkyAboveIt) {
 // player must see the wall a truck hits.
 TEST(LevelBackgrounds, RockOverARoadIsDrawn) {
     int rocks = 0;
-    forEachLevelPicture([&rocks](const ShapeDescription& terrain, const Jpeg& bg) {
-        const ShapeDescription* d = &terrain;
-        const double k = 1024.0 / d->width;
-        for (const SVGpoly& rock : d->polys) {
+    forEachLevelPicture([&rocks](const ShapeDescription& d, const Jpeg& bg) {
+        const double k = 1024.0 / d.width;
+        for (const SVGpoly& rock : d.polys) {
             if (rock.id != "khai" || rock.points.size() < 2) continue;
             float x0 = rock.points[0].x, x1 = x0, y0 = rock.points[0].y, y1 = y0;
             for (const b2Vec2& p : rock.points) {
@@ -148,7 +146,7 @@ TEST(LevelBackgrounds, RockOverARoadIsDrawn) {
                 y1 = std::max(y1, p.y);
             }
             bool overRoad = false;
-            for (const SVGpoly& road : d->polys) {
+            for (const SVGpoly& road : d.polys) {
                 if (road.id != "rasto") continue;
                 for (size_t i = 0; i + 1 < road.points.size(); ++i) {
                     b2Vec2 a = road.points[i], b = road.points[i + 1];
@@ -158,7 +156,7 @@ TEST(LevelBackgrounds, RockOverARoadIsDrawn) {
             if (!overRoad) continue;
             // Just above the rock's underside, a quarter, half and three
             // quarters of the way along its part in the picture.
-            double left = std::max(x0, 0.5f), right = std::min<double>(x1, d->width - 0.5);
+            double left = std::max(x0, 0.5f), right = std::min<double>(x1, d.width - 0.5);
             if (left >= right) continue;
             for (double t : {0.25, 0.5, 0.75}) {
                 double x = left + (right - left) * t, y = y1;
